@@ -1,0 +1,42 @@
+# Wraps CMake: `make run` builds VORN and runs it on the sample files, `make test` builds and runs every test,
+# once as built and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+
+.PHONY: all build run test test-plain test-sanitized bench examples install clean
+
+all: build
+
+build:
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	cd examples && ../build/release/vorn /a '*.*'
+	cd examples && ../build/release/vorn /id '*.*'
+	cd examples && ../build/release/vorn /do people
+
+examples: build
+	cd examples && ../build/release/make_tables examples
+
+test: test-plain test-sanitized
+	bench/run.sh --smoke
+
+test-plain:
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+test-sanitized:
+	cmake -S . -B build/sanitized -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+	cmake --build build/sanitized -j $(JOBS)
+	cd build/sanitized && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	bench/run.sh
+
+install: build
+	cmake --install build/release --prefix $(PREFIX)
+
+clean:
+	rm -rf build

@@ -1,0 +1,71 @@
+// The option table, applied word by word; the later of two options that touch the same flag wins.
+#include "app/options.h"
+
+#include "app/usage.h"
+#include "format/text.h"
+#include "output/console_route.h"
+
+namespace vorn {
+namespace {
+
+bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '/' || word[0] == '-'); }
+
+// The option's text: without its "/" or "-", leading blanks and tabs, and trailing blanks.
+std::string OptionText(std::string_view word) { return TrimRight(TrimLeft(word.substr(1))); }
+
+// Applies one option; false for a help or bad option, which has then been answered.
+bool ApplyOption(Run& run, const std::string& option) {
+  RunOptions& options = run.options;
+  if (option == "P" || option == "PAUSE") {
+    options.pause = true;
+  } else if (option == "D" || option == "DO" || option == "DUMP") {
+    options.dump = true;
+    options.idOnly = false;
+    if (option == "DO") options.dumpOnly = true;
+  } else if (option == "SDF") {
+    options.sdf = true;
+    options.delimited = false;
+  } else if (option.starts_with("DLM")) {
+    options.delimited = true;
+    options.delimiter = option.size() > 3 ? option[3] : ' ';
+    options.sdf = false;
+  } else if (option == "?" || option == "H") {
+    ShowUsage(run);
+    return false;
+  } else if (option == "A") {
+    options.autoSkip = true;
+  } else if (option == "ID") {
+    options.idOnly = true;
+    options.dumpOnly = false;
+    options.dump = false;
+    options.autoSkip = true;
+  } else {
+    std::string message = "\r\n\r\nInvalid command line option: /";
+    message += option;
+    message += "\r\n";
+    ConsoleWrite(run, message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CommandWord(const Run& run, std::size_t n) {
+  if (n < 1 || n > run.words.size()) return std::string();
+  return run.words[n - 1];
+}
+
+OptionOutcome ReadOptions(Run& run, std::size_t& firstFileWord) {
+  std::size_t index = 1;
+  run.currentArgument = CommandWord(run, index);
+  while (IsOptionWord(run.currentArgument)) {
+    if (!ApplyOption(run, OptionText(run.currentArgument))) return OptionOutcome::Stop;
+    ++index;
+    run.currentArgument = CommandWord(run, index);
+  }
+  firstFileWord = index;
+  return OptionOutcome::GoOn;
+}
+
+}  // namespace vorn

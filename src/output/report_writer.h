@@ -1,0 +1,25 @@
+// The one route of report text to standard output: line breaks before each text, the 79-column cut and the
+// page prompt on the console, and a word on standard error when a write fails.
+#pragma once
+
+#include <string_view>
+
+#include "app/run.h"
+
+namespace vorn {
+
+constexpr std::int32_t kPageLength = 23;
+constexpr std::int32_t kLineWidth = 79;
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kMorePrompt = "\r\n-- More --";
+
+// Writes `breaks` (0, 1 or 2) line breaks, then `text`.
+void ReportWriter(Run& run, int breaks, std::string_view text);
+
+// Flushes standard output at the end of the run, reporting a failure as any write does.
+void FinishReportOutput(Run& run);
+
+// The first failed write of the run is told on standard error and makes the exit status 1.
+void NoteWriteResult(Run& run, bool complete);
+
+}  // namespace vorn

@@ -1,0 +1,124 @@
+// The option table: every row, the interplay of options that touch the same flag, and the words that end
+// the option phase.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include "app/usage.h"
+#include "format/text.h"
+#include "support/fake_platform.h"
+#include "support/golden.h"
+
+namespace vorn {
+namespace {
+
+using testing::FakePlatform;
+
+struct OptionCase {
+  std::vector<std::string> words;
+  RunOptions expected;
+  std::size_t firstFileWord;
+};
+
+RunOptions Options(std::initializer_list<bool RunOptions::*> set, char delimiter = ' ') {
+  RunOptions options;
+  for (bool RunOptions::*flag : set) options.*flag = true;
+  options.delimiter = delimiter;
+  return options;
+}
+
+void ExpectSame(const RunOptions& a, const RunOptions& b, const std::string& label) {
+  EXPECT_EQ(a.pause, b.pause) << label;
+  EXPECT_EQ(a.dump, b.dump) << label;
+  EXPECT_EQ(a.dumpOnly, b.dumpOnly) << label;
+  EXPECT_EQ(a.sdf, b.sdf) << label;
+  EXPECT_EQ(a.delimited, b.delimited) << label;
+  EXPECT_EQ(a.autoSkip, b.autoSkip) << label;
+  EXPECT_EQ(a.idOnly, b.idOnly) << label;
+  EXPECT_EQ(a.delimiter, b.delimiter) << label;
+}
+
+TEST(Options, SetTheirFlags) {
+  using R = RunOptions;
+  const OptionCase cases[] = {
+      {{"/p", "/P", "-pause"}, Options({&R::pause}), 4},
+      {{"/Pause"}, Options({&R::pause}), 2},
+      {{"/DO"}, Options({&R::dump, &R::dumpOnly}), 2},
+      {{"/d"}, Options({&R::dump}), 2},
+      {{"/dump"}, Options({&R::dump}), 2},
+      {{"/DLM"}, Options({&R::delimited}), 2},
+      {{"/DLM|"}, Options({&R::delimited}, '|'), 2},
+      {{"/dlmx"}, Options({&R::delimited}, 'X'), 2},
+      {{"/DLMTAB"}, Options({&R::delimited}, 'T'), 2},
+      {{"/DLM,;"}, Options({&R::delimited}, ','), 2},
+      {{"/SDF"}, Options({&R::sdf}), 2},
+      {{"/SDF", "/DLM;"}, Options({&R::delimited}, ';'), 3},
+      {{"/DLM;", "/SDF"}, Options({&R::sdf}, ';'), 3},
+      {{"/a"}, Options({&R::autoSkip}), 2},
+      {{"/id"}, Options({&R::idOnly, &R::autoSkip}), 2},
+      {{"/ID", "/DO"}, Options({&R::dump, &R::dumpOnly, &R::autoSkip}), 3},
+      {{"/DO", "/ID"}, Options({&R::idOnly, &R::autoSkip}), 3},
+      {{"/ID", "/D"}, Options({&R::dump, &R::autoSkip}), 3},
+      {{"/DO", "/D"}, Options({&R::dump, &R::dumpOnly}), 3},
+      {{"/ p "}, Options({&R::pause}), 2},
+      {{"/p", "test", "/d"}, Options({&R::pause}), 2},
+      {{"test", "/d"}, Options({}), 1},
+      {{"/p", ""}, Options({&R::pause}), 2},
+  };
+  for (const OptionCase& c : cases) {
+    FakePlatform platform;
+    vorn::Run run(platform);
+    for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
+    std::size_t first = 0;
+    std::string label = ::testing::PrintToString(c.words);
+    ASSERT_EQ(ReadOptions(run, first), OptionOutcome::GoOn) << label;
+    EXPECT_EQ(first, c.firstFileWord) << label;
+    EXPECT_EQ(run.currentArgument, CommandWord(run, first)) << label;
+    ExpectSame(run.options, c.expected, label);
+    EXPECT_EQ(platform.standardOutput, "") << label;
+  }
+}
+
+TEST(Options, BadOptionIsNamedWithASlash) {
+  struct Case { std::vector<std::string> words; const char* shown; };
+  const Case cases[] = {
+      {{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
+      {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    vorn::Run run(platform);
+    run.consoleMode = ConsoleMode::StandardOutput;
+    for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
+    std::size_t first = 0;
+    EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
+    EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", platform.standardOutput);
+  }
+}
+
+TEST(Options, HelpEndsTheRunBeforeLaterWords) {
+  for (const char* help : {"/?", "/h", "-?", "/H"}) {
+    FakePlatform platform;
+    vorn::Run run(platform);
+    run.consoleMode = ConsoleMode::StandardOutput;
+    run.words = {ToUpper(help), "/X", "TEST"};
+    std::size_t first = 0;
+    EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop) << help;
+    EXPECT_EQ(platform.screen, "[clear]") << help;
+    EXPECT_TRUE(platform.standardOutput.starts_with(kUsageLines[0])) << help;
+    EXPECT_EQ(platform.standardOutput.find("Invalid"), std::string::npos) << help;
+  }
+}
+
+TEST(CommandWord, EmptyPastTheLastWord) {
+  FakePlatform platform;
+  vorn::Run run(platform);
+  run.words = {"A B", "C"};
+  EXPECT_EQ(CommandWord(run, 1), "A B");
+  EXPECT_EQ(CommandWord(run, 2), "C");
+  EXPECT_EQ(CommandWord(run, 3), "");
+  EXPECT_EQ(CommandWord(run, 0), "");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,92 @@
+// The fake platform matches names case-blind, exact match first, as the real one does.
+#include "support/fake_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/wildcard.h"
+
+namespace vorn::testing {
+namespace {
+
+std::string WithSlashes(std::string_view path) {
+  std::string text(path);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+}  // namespace
+
+void FakePlatform::AddFile(const std::string& path, std::vector<std::uint8_t> bytes) { files[path] = std::move(bytes); }
+
+bool FakePlatform::WriteStandardOutput(std::string_view bytes) {
+  if (outputRoom) {
+    std::size_t taken = std::min(*outputRoom, bytes.size());
+    standardOutput += bytes.substr(0, taken);
+    *outputRoom -= taken;
+    if (taken < bytes.size()) outputFailed_ = true;
+    return taken == bytes.size();
+  }
+  standardOutput += bytes;
+  return true;
+}
+
+int FakePlatform::WaitKey() {
+  keyWaitsAt.push_back(standardOutput.size());
+  if (keys.empty()) return kEndOfInput;
+  int key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+std::vector<std::string> FakePlatform::FindFiles(std::string_view pattern) {
+  std::string wanted = WithSlashes(pattern);
+  std::size_t nameStart = NamePartStart(wanted);
+  std::string directory = wanted.substr(0, nameStart);
+  std::string namePattern = wanted.substr(nameStart);
+  std::vector<std::string> found;
+  for (const auto& [path, bytes] : files) {
+    std::size_t start = NamePartStart(path);
+    std::string name = path.substr(start);
+    if (EqualsCaseBlind(path.substr(0, start), directory) && name[0] != '.' && MatchesPattern(namePattern, name))
+      found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+const std::string* FakePlatform::FindPath(std::string_view path) const {
+  std::string wanted = WithSlashes(path);
+  auto exact = files.find(wanted);
+  if (exact != files.end()) return &exact->first;
+  for (const auto& [stored, bytes] : files)
+    if (EqualsCaseBlind(stored, wanted)) return &stored;
+  return nullptr;
+}
+
+FileHandle FakePlatform::OpenFile(std::string_view path) {
+  const std::string* stored = FindPath(path);
+  if (stored == nullptr || unopenable.count(*stored) != 0) return kNoFile;
+  FileHandle handle = nextHandle_++;
+  open_[handle] = *stored;
+  ++openHandles;
+  return handle;
+}
+
+std::uint64_t FakePlatform::FileSize(FileHandle file) { return files.at(open_.at(file)).size(); }
+
+std::size_t FakePlatform::ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) {
+  ++readCalls;
+  const std::vector<std::uint8_t>& bytes = files.at(open_.at(file));
+  if (offset >= bytes.size()) return 0;
+  std::size_t delivered = std::min<std::size_t>(count, bytes.size() - offset);
+  std::memcpy(destination, bytes.data() + offset, delivered);
+  return delivered;
+}
+
+void FakePlatform::CloseFile(FileHandle file) {
+  open_.erase(file);
+  --openHandles;
+}
+
+}  // namespace vorn::testing

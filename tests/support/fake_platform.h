@@ -1,0 +1,62 @@
+// An in-memory platform for tests: files as bytes, scripted keys, captured standard output, standard error and
+// screen, and a switch for console or redirected output.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vorn::testing {
+
+class FakePlatform : public Platform {
+ public:
+  // Set up by the test.
+  std::vector<std::string> arguments;
+  bool characterDevice = false;  // true: standard output is the console
+  std::map<std::string, std::vector<std::uint8_t>> files;  // by path, "/" separated, as stored
+  std::set<std::string> unopenable;
+  std::deque<int> keys;  // kEndOfInput once they run out
+  std::string currentDirectory = "/data";
+  std::optional<std::size_t> outputRoom;  // standard output accepts this many bytes, then fails
+
+  // Seen by the test. The screen shows clearing and the cursor as "[clear]", "[show]", "[hide]".
+  std::string standardOutput;
+  std::string standardError;
+  std::string screen;
+  std::vector<std::size_t> keyWaitsAt;  // the length of standardOutput at each key wait
+  std::size_t readCalls = 0;
+  int openHandles = 0;
+
+  void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
+
+  const std::vector<std::string>& Arguments() override { return arguments; }
+  bool StandardOutputIsCharacterDevice() override { return characterDevice; }
+  bool WriteStandardOutput(std::string_view bytes) override;
+  bool FlushStandardOutput() override { return !outputFailed_; }
+  void WriteStandardError(std::string_view bytes) override { standardError += bytes; }
+  void ScreenWrite(std::string_view text) override { screen += text; }
+  void ClearScreen() override { screen += "[clear]"; }
+  void ShowCursor() override { screen += "[show]"; }
+  void HideCursor() override { screen += "[hide]"; }
+  int WaitKey() override;
+  std::vector<std::string> FindFiles(std::string_view pattern) override;
+  std::string CurrentDirectory() override { return currentDirectory; }
+  FileHandle OpenFile(std::string_view path) override;
+  std::uint64_t FileSize(FileHandle file) override;
+  std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;
+  void CloseFile(FileHandle file) override;
+
+ private:
+  const std::string* FindPath(std::string_view path) const;
+  std::map<FileHandle, std::string> open_;
+  FileHandle nextHandle_ = 3;
+  bool outputFailed_ = false;
+};
+
+}  // namespace vorn::testing

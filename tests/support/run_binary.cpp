@@ -1,0 +1,87 @@
+// fork and exec with the child in a session of its own, so it has no controlling terminal: its screen text
+// then goes to standard error, where the test can read it.
+#include "support/run_binary.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vorn::testing {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) { return Slurp(path); }
+
+TempDirectory::TempDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorn-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = pattern;
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+  for (auto& entry : std::filesystem::recursive_directory_iterator(path, ignored))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDirectory::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+  std::string full = path + "/" + name;
+  std::ofstream out(full, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return full;
+}
+
+BinaryResult RunBinary(const BinaryRun& run) {
+  TempDirectory scratch;
+  std::string inputPath = scratch.path + "/stdin";
+  std::string outputPath = run.outputPath.empty() ? scratch.path + "/stdout" : run.outputPath;
+  std::string errorPath = scratch.path + "/stderr";
+  { std::ofstream(inputPath, std::ios::binary) << run.input; }
+
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    int in = open(inputPath.c_str(), O_RDONLY);
+    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (chdir(run.directory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::string program = VORN_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> arguments = run.arguments;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  BinaryResult result;
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (outputPath.rfind("/dev/", 0) != 0) result.output = Slurp(outputPath);
+  result.error = Slurp(errorPath);
+  return result;
+}
+
+}  // namespace vorn::testing

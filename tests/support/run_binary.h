@@ -1,0 +1,37 @@
+// Runs the built vorn as a child process, without a controlling terminal, and captures what it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn::testing {
+
+struct BinaryResult {
+  int exitStatus = -1;  // -1 when killed by a signal
+  int signal = 0;
+  std::string output;
+  std::string error;
+};
+
+struct BinaryRun {
+  std::vector<std::string> arguments;
+  std::string directory = ".";
+  std::string input;                     // standard input
+  std::string outputPath;                // when set, standard output goes to this file instead of a pipe
+};
+
+BinaryResult RunBinary(const BinaryRun& run);
+
+// A fresh, empty directory for one test, removed with everything in it when the object goes.
+struct TempDirectory {
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
+  std::string path;
+};
+
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace vorn::testing
