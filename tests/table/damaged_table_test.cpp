@@ -1,0 +1,61 @@
+// Damaged tables end promptly with bounded output: every truncation up to the first record, and headers
+// that claim far more than the file holds.
+#include <gtest/gtest.h>
+
+#include "fixtures/file_builders.h"
+#include "support/fake_run.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using testing::FakePlatform;
+using testing::RunFake;
+
+TEST(DamagedTable, EveryTruncationGivesABoundedReport) {
+  DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 10).Field("AGE", 'N', 3).Record({"JONES", "42"}).Record({"SMITH", "7"});
+  std::vector<std::uint8_t> whole = builder.Build();
+  for (std::size_t size = 0; size <= builder.RecordsOffset() + 1; ++size) {
+    for (const char* layout : {"/d", "/sdf", "/dlm"}) {
+      FakePlatform platform;
+      platform.AddFile("T.DBF", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+      platform.keys = {'n', 'd'};  // short files fail the signature: report them as tables anyway
+      std::string output = RunFake(platform, {"/d", layout, "t"}).output;
+      EXPECT_LT(output.size(), 2000u) << size << " " << layout;
+      EXPECT_EQ(platform.openHandles, 0);
+    }
+  }
+}
+
+TEST(DamagedTable, RecordCountBeyondTheFile) {
+  // Four billion records claimed in a table of a few dozen bytes: one line for the one record there.
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("NAME", 'C', 10).Record({"ONLY"}).RecordCount(4000000000u).Build();
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  std::string output = RunFake(platform, {"/do", "/sdf", "t"}).output;
+  EXPECT_EQ(output, "\r\n\r\n\r\n\r\nDBF records for: T.DBF\r\n ONLY      \r\n\r\n\r\n");
+}
+
+TEST(DamagedTable, RecordCutShortIsPaddedAsUsual) {
+  DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 4).Field("CITY", 'C', 4).Record({"ANNA", "ROME"}).Record({"BOB", "OSLO"});
+  std::vector<std::uint8_t> table = builder.Build();
+  table.resize(builder.RecordsOffset() + 9 + 3);  // the second record holds its flag and "BO"; the blanks added are still (column width - span)
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  EXPECT_EQ(RunFake(platform, {"/do", "t"}).output,
+            "\r\n\r\n\r\n\r\nDBF records for: T.DBF\r\nNAME    CITY   \r\n------------\r\n ANNA   ROME   \r\n BO      "
+            "\r\n\r\n\r\n");
+}
+
+TEST(DamagedTable, HeaderLengthPastTheEndGivesNoRecords) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).Build();
+  table[8] = 0xFF;
+  table[9] = 0xFF;
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  EXPECT_EQ(RunFake(platform, {"/do", "/sdf", "t"}).output, "\r\n\r\n\r\n\r\nDBF records for: T.DBF\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace vorn
