@@ -1,0 +1,130 @@
+// The built program run as a user runs it, with exact expected bytes and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/usage.h"
+#include "fixtures/file_builders.h"
+#include "support/golden.h"
+#include "support/run_binary.h"
+
+namespace vorn {
+namespace {
+
+using testing::BinaryResult;
+using testing::BinaryRun;
+using testing::RunBinary;
+using testing::TempDirectory;
+
+std::string UsageText() {
+  std::string text;
+  for (std::string_view line : kUsageLines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+const char kTestStructure[] =
+    "\r\nDBF file name     : test.dbf"
+    "\r\nLast Update       : 03/15/90"
+    "\r\nNumber of Records : 1"
+    "\r\n"
+    "\r\nField #   Name         Type       Width  Dec"
+    "\r\n--------------------------------------------"
+    "\r\n   1      NAME         Character     10    "
+    "\r\n--------------------------------------------"
+    "\r\n   Total:                            10\r\n"
+    "\r\n";
+
+struct BinaryFixture : ::testing::Test {
+  BinaryFixture() {
+    dir.Write("test.dbf", fixtures::DbfBuilder().Field("NAME", 'C', 10).Record({"JONES"}).Build());
+  }
+  BinaryResult Run(std::vector<std::string> arguments, std::string input = "") {
+    BinaryRun run;
+    run.arguments = std::move(arguments);
+    run.directory = dir.path;
+    run.input = std::move(input);
+    return RunBinary(run);
+  }
+  TempDirectory dir;
+};
+
+TEST_F(BinaryFixture, HelpGoesToStandardOutput) {
+  for (const char* help : {"/?", "-?", "/H", "/h"}) {
+    BinaryResult result = Run({help, "/d", "test"});
+    EXPECT_BYTES(UsageText(), result.output);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  EXPECT_EQ(kUsageLines[4].size(), 76u);
+}
+
+TEST_F(BinaryFixture, NoArgumentsShowsUsageOnTheScreenOnly) {
+  BinaryResult result = Run({});
+  EXPECT_EQ(result.output, "");
+  EXPECT_BYTES(UsageText(), result.error);  // no terminal: the screen is standard error
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, BadOptionsEndTheRun) {
+  struct Case { std::vector<std::string> arguments; const char* shown; };
+  const Case cases[] = {{{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//p"}, "/P"}, {{"/DL", "test"}, "DL"}};
+  for (const Case& c : cases) {
+    BinaryResult result = Run(c.arguments);
+    EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", result.output);
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+}
+
+TEST_F(BinaryFixture, NoMatchNamesThePatternWithItsExtension) {
+  BinaryResult result = Run({"nothing", "test*.dat"});
+  EXPECT_BYTES("\r\n\r\nNo files found matching NOTHING.DBF\r\n\r\n\r\nNo files found matching TEST*.DAT\r\n", result.output);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, WordsAfterTheFirstFileAreFileNames) {
+  BinaryResult result = Run({"/p", "TeSt", "/d"});
+  EXPECT_BYTES(std::string(kTestStructure) + "\r\n\r\n\r\nNo files found matching /D.DBF\r\n", result.output);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, OnlyOptionsWriteNothing) {
+  BinaryResult result = Run({"/p", "/d"});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, FailedWriteIsToldOnStandardErrorWithStatusOne) {
+  BinaryRun run;
+  run.arguments = {"/d", "test"};
+  run.directory = dir.path;
+  run.outputPath = "/dev/full";
+  BinaryResult result = RunBinary(run);
+  EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST_F(BinaryFixture, NamesWithBlanksAndDirectories) {
+  mkdir((dir.path + "/Sub Dir").c_str(), 0755);
+  dir.Write("Sub Dir/Inner.dbf", fixtures::DbfBuilder().Field("NAME", 'C', 10).Build());
+  BinaryResult result = Run({"/id", "sub dir/inner"});
+  EXPECT_BYTES("\r\nID of files in directory SUB DIR/:\r\nFile name        File type\r\n"
+               "------------------------------------\r\nInner.dbf        DBF file\r\n",
+               result.output);
+}
+
+TEST_F(BinaryFixture, QuestionsGoToTheScreenAndOnlyReportsToTheFile) {
+  dir.Write("notes.txt", std::vector<unsigned char>(700, 'x'));
+  BinaryResult result = Run({"notes.txt", "test"}, "nd");
+  EXPECT_EQ(result.error,
+            "\r\nWARNING: notes.txt does not appear to be a valid DBF or index file.\r\n"
+            "OK to skip this file (y,n)? \r\nWhat type of should notes.txt be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? \r\n");
+  EXPECT_TRUE(result.output.starts_with("\r\nDBF file name     : notes.txt\r\n")) << result.output;
+  EXPECT_EQ(result.output.find("WARNING"), std::string::npos);
+  EXPECT_NE(result.output.find(kTestStructure), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
