@@ -17,7 +17,7 @@ run: build
 	cd examples && ../build/release/vorn /do people
 
 examples: build
-	cd examples && ../build/release/make_tables examples
+	build/release/make_tables examples examples
 
 test: test-plain test-sanitized
 	bench/run.sh --smoke

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Times VORN's record dumps against cat on a large table in a RAM-backed directory, and reports the ratios and
+# peak memory. With --smoke: a small table, checking only that every command runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+smoke=0
+[ "${1:-}" = "--smoke" ] && smoke=1
+megabytes=${BENCH_MEGABYTES:-1024}
+[ $smoke = 1 ] && megabytes=2
+
+if [ ! -x build/release/vorn ] || [ ! -x build/release/make_tables ] || [ $smoke = 0 ]; then
+  make --no-print-directory build >/dev/null
+fi
+vorn=$PWD/build/release/vorn
+tables=$PWD/build/release/make_tables
+
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+work=$(mktemp -d "$base/vorn-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB"
+  local out=$1
+  shift
+  "$tables" measure "$out" -- "$@"
+}
+
+run_table() {  # run_table NAME [wide]
+  local name=$1 kind=${2:-}
+  local table=$work/$name.dbf
+  "$tables" bench "$table" "$megabytes" $kind
+  echo "table $name: $(du -h "$table" | cut -f1)"
+  read -r cat_s _ < <(measure "$work/out" cat "$table")
+  printf '  %-14s %8.3f s\n' "cat" "$cat_s"
+  for args in "/do /sdf" "/do /dlm" "/do"; do
+    # shellcheck disable=SC2086
+    read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
+    [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
+    if [ $smoke = 1 ]; then
+      printf '  vorn %-9s ran, %s KiB peak\n' "$args" "$kib"
+    else
+      printf '  vorn %-9s %8.3f s  %5.2f x cat  %6d KiB peak\n' "$args" "$s" "$(awk -v a="$s" -v b="$cat_s" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$kib"
+    fi
+  done
+  rm -f "$table" "$work/out"
+}
+
+run_table people
+run_table wide wide
+echo "bench: done"
