@@ -8,6 +8,8 @@ smoke=0
 [ "${1:-}" = "--smoke" ] && smoke=1
 megabytes=${BENCH_MEGABYTES:-1024}
 [ $smoke = 1 ] && megabytes=2
+runs=${BENCH_RUNS:-3}
+[ $smoke = 1 ] && runs=1
 
 if [ ! -x build/release/vorn ] || [ ! -x build/release/make_tables ] || [ $smoke = 0 ]; then
   make --no-print-directory build >/dev/null
@@ -20,10 +22,15 @@ base=/dev/shm
 work=$(mktemp -d "$base/vorn-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB"
-  local out=$1
+measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB", the best of the runs
+  local out=$1 best="" peak=0 s kib
   shift
-  "$tables" measure "$out" -- "$@"
+  for _ in $(seq "$runs"); do
+    read -r s kib < <("$tables" measure "$out" -- "$@")
+    if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
+    [ "$kib" -gt "$peak" ] && peak=$kib
+  done
+  echo "$best $peak"
 }
 
 run_table() {  # run_table NAME [wide]

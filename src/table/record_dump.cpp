@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "format/text.h"
@@ -21,22 +22,42 @@ struct DumpField {
   std::uint32_t columnWidth = 0;  // tabular column: the larger of span and name, plus 3
 };
 
-constexpr std::size_t kFillPiece = 256;
+// A record line is gathered here and handed to the writer in large pieces: the writer's cut and counts
+// depend only on the running column, so the pieces never show, and a line costs one writer call, not
+// several per field.
+constexpr std::size_t kLinePiece = 64 * 1024;
 
-void WriteFill(Run& run, char fill, std::uint64_t count) {
-  static constexpr std::string_view kBlanks(
-      "                                                                                                    "
-      "                                                                                                    "
-      "                                                        ");
-  static constexpr std::string_view kDashes(
-      "----------------------------------------------------------------------------------------------------"
-      "----------------------------------------------------------------------------------------------------"
-      "--------------------------------------------------------");
-  static_assert(kBlanks.size() == kFillPiece && kDashes.size() == kFillPiece);
-  std::string_view source = fill == '-' ? kDashes : kBlanks;
+struct LineBuilder {
+  explicit LineBuilder(Run& run) : run(run), text(std::make_unique<char[]>(kLinePiece)) {}
+  Run& run;
+  std::unique_ptr<char[]> text;
+  std::size_t used = 0;
+};
+
+void FlushLine(LineBuilder& line) {
+  if (line.used == 0) return;
+  ReportWriter(line.run, 0, std::string_view(line.text.get(), line.used));
+  line.used = 0;
+}
+
+void Append(LineBuilder& line, std::string_view piece) {
+  if (line.used + piece.size() > kLinePiece) {
+    FlushLine(line);
+    if (piece.size() > kLinePiece) {
+      ReportWriter(line.run, 0, piece);
+      return;
+    }
+  }
+  if (!piece.empty()) std::memcpy(line.text.get() + line.used, piece.data(), piece.size());
+  line.used += piece.size();
+}
+
+void AppendFill(LineBuilder& line, char fill, std::uint64_t count) {
   while (count > 0) {
-    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kFillPiece));
-    ReportWriter(run, 0, source.substr(0, piece));
+    if (line.used == kLinePiece) FlushLine(line);
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kLinePiece - line.used));
+    std::memset(line.text.get() + line.used, fill, piece);
+    line.used += piece;
     count -= piece;
   }
 }
@@ -45,16 +66,20 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Writes `span` stored bytes up to the first NUL among them, and moves past all of them.
-void WriteStoredText(Run& run, FileReader& records, std::uint64_t span) {
+std::span<const std::uint8_t> NextPiece(FileReader& records, std::uint64_t span) {
+  return PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(span, kReadBufferSize)));
+}
+
+// Appends `span` stored bytes up to the first NUL among them, and moves past all of them.
+void AppendStoredText(LineBuilder& line, FileReader& records, std::uint64_t span) {
   bool ended = false;
   while (span > 0) {
-    std::span<const std::uint8_t> piece = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(span, kReadBufferSize)));
+    std::span<const std::uint8_t> piece = NextPiece(records, span);
     if (piece.empty()) break;  // the end of the file: the rest reads as NUL
     if (!ended) {
       std::string_view text = TextBeforeNul(AsText(piece));
       ended = text.size() < piece.size();
-      if (!text.empty()) ReportWriter(run, 0, text);
+      Append(line, text);
     }
     SkipBytes(records, piece.size());
     span -= piece.size();
@@ -62,14 +87,23 @@ void WriteStoredText(Run& run, FileReader& records, std::uint64_t span) {
   SkipBytes(records, span);
 }
 
+// A whole character field as the delimited layout shows it: no leading blanks or tabs, no trailing blanks.
+std::string_view TrimmedView(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  std::size_t end = text.size();
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
+
 // A character field in the delimited layout: its text without leading blanks and tabs and without trailing
 // blanks, trimmed as a whole however many buffer loads it spans.
-void WriteTrimmedText(Run& run, FileReader& records, std::uint64_t span) {
+void AppendTrimmedText(LineBuilder& line, FileReader& records, std::uint64_t span) {
   bool ended = false;
   bool leading = true;
   std::uint64_t heldBlanks = 0;
   while (span > 0) {
-    std::span<const std::uint8_t> piece = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(span, kReadBufferSize)));
+    std::span<const std::uint8_t> piece = NextPiece(records, span);
     if (piece.empty()) break;
     if (!ended) {
       std::string_view text = TextBeforeNul(AsText(piece));
@@ -84,8 +118,8 @@ void WriteTrimmedText(Run& run, FileReader& records, std::uint64_t span) {
         if (last == std::string_view::npos) {
           heldBlanks += text.size();
         } else {
-          WriteFill(run, ' ', heldBlanks);
-          ReportWriter(run, 0, text.substr(0, last + 1));
+          AppendFill(line, ' ', heldBlanks);
+          Append(line, text.substr(0, last + 1));
           heldBlanks = text.size() - last - 1;
         }
       }
@@ -113,14 +147,18 @@ std::vector<DumpField> ReadDumpFields(FileReader& table, std::uint16_t fieldCoun
 }
 
 void WriteHeading(Run& run, const std::vector<DumpField>& fields) {
+  LineBuilder line(run);
   std::uint64_t total = 0;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    ReportWriter(run, (i == 0 && run.options.dumpOnly) ? 1 : 0, fields[i].name);
-    WriteFill(run, ' ', fields[i].columnWidth - fields[i].name.size());
-    total += fields[i].columnWidth;
+  if (!fields.empty() && run.options.dumpOnly) ReportWriter(run, 1, "");  // below "DBF records for:"
+  for (const DumpField& field : fields) {
+    Append(line, field.name);
+    AppendFill(line, ' ', field.columnWidth - field.name.size());
+    total += field.columnWidth;
   }
+  FlushLine(line);
   ReportWriter(run, 1, "");
-  WriteFill(run, '-', total >= 3 ? total - 3 : 0);
+  AppendFill(line, '-', total >= 3 ? total - 3 : 0);
+  FlushLine(line);
 }
 
 // The lines to write: one per record that starts inside the file. Without fields a record takes no bytes,
@@ -130,7 +168,47 @@ std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHea
   return std::min<std::uint64_t>(recordCount, inFile);
 }
 
-void WriteRecord(Run& run, FileReader& records, const std::vector<DumpField>& fields, std::uint64_t recordSize) {
+// The common case, in one pass over the buffer: the whole record is there, holds no NUL, and its line fits
+// the line buffer. Answers false, having written nothing, when the general path must do it.
+bool AppendWholeRecord(LineBuilder& line, FileReader& records, const std::vector<DumpField>& fields,
+                       std::uint64_t recordSize, std::uint64_t longestLine) {
+  if (recordSize == 0 || longestLine > kLinePiece) return false;
+  std::span<const std::uint8_t> whole = NextPiece(records, recordSize);
+  if (whole.size() != recordSize || std::memchr(whole.data(), 0, whole.size()) != nullptr) return false;
+  if (line.used + longestLine > kLinePiece) FlushLine(line);
+  const char* source = reinterpret_cast<const char*>(whole.data());
+  char* out = line.text.get() + line.used;
+  const RunOptions& options = line.run.options;
+  for (const DumpField& field : fields) {
+    if (options.delimited) {
+      if (field.isCharacter) {
+        std::string_view text = TrimmedView(std::string_view(source, field.span));
+        *out++ = '\'';
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+        *out++ = '\'';
+      } else {
+        std::memcpy(out, source, field.span);
+        out += field.span;
+      }
+      *out++ = options.delimiter;
+    } else {
+      std::memcpy(out, source, field.span);
+      out += field.span;
+      std::size_t padding = field.columnWidth - field.span;
+      std::memset(out, ' ', padding);
+      out += padding;
+    }
+    source += field.span;
+  }
+  line.used = static_cast<std::size_t>(out - line.text.get());
+  SkipBytes(records, recordSize);
+  return true;
+}
+
+void WriteRecord(LineBuilder& line, FileReader& records, const std::vector<DumpField>& fields,
+                 std::uint64_t recordSize, std::uint64_t longestLine) {
+  Run& run = line.run;
   const RunOptions& options = run.options;
   ReportWriter(run, 1, "");
   if (options.sdf && recordSize > 0) {
@@ -142,22 +220,27 @@ void WriteRecord(Run& run, FileReader& records, const std::vector<DumpField>& fi
       return;
     }
   }
+  if (AppendWholeRecord(line, records, fields, recordSize, longestLine)) {
+    FlushLine(line);
+    return;
+  }
   const char delimiter[1] = {options.delimiter};
   for (const DumpField& field : fields) {
     if (options.delimited) {
       if (field.isCharacter) {
-        ReportWriter(run, 0, "'");
-        WriteTrimmedText(run, records, field.span);
-        ReportWriter(run, 0, "'");
+        Append(line, "'");
+        AppendTrimmedText(line, records, field.span);
+        Append(line, "'");
       } else {
-        WriteStoredText(run, records, field.span);
+        AppendStoredText(line, records, field.span);
       }
-      ReportWriter(run, 0, std::string_view(delimiter, 1));
+      Append(line, std::string_view(delimiter, 1));
     } else {
-      WriteStoredText(run, records, field.span);
-      if (!options.sdf) WriteFill(run, ' ', field.columnWidth - field.span);
+      AppendStoredText(line, records, field.span);
+      if (!options.sdf) AppendFill(line, ' ', field.columnWidth - field.span);
     }
   }
+  FlushLine(line);
 }
 
 }  // namespace
@@ -175,11 +258,16 @@ void DumpRecords(Run& run, const DbfHeader& table) {
   if (!run.options.sdf && !run.options.delimited) WriteHeading(run, fields);
 
   std::uint64_t recordSize = 0;
-  for (const DumpField& field : fields) recordSize += field.span;
+  std::uint64_t longestLine = 0;  // of one record, in the tabular or delimited layout
+  for (const DumpField& field : fields) {
+    recordSize += field.span;
+    longestLine += run.options.delimited ? field.span + 3 : field.columnWidth;
+  }
   DbfHeader stored = ReadDbfHeader(records);
   SeekTo(records, stored.headerLength);
   std::uint64_t lines = RecordLines(table.recordCount, BytesLeft(records), recordSize);
-  for (std::uint64_t line = 0; line < lines; ++line) WriteRecord(run, records, fields, recordSize);
+  LineBuilder line(run);
+  for (std::uint64_t record = 0; record < lines; ++record) WriteRecord(line, records, fields, recordSize, longestLine);
 
   ReportWriter(run, 2, "");
   CloseReader(records);
