@@ -59,6 +59,20 @@ void ReportWriter(Run& run, int breaks, std::string_view text) {
   NoteWriteResult(run, complete);
 }
 
+char* BeginTextInPlace(Run& run, std::size_t count) { return run.platform.ReserveStandardOutput(count); }
+
+void EndTextInPlace(Run& run, std::size_t used) {
+  ReportWriterState& state = run.writer;
+  if (state.outputHandle == OutputTarget::NullDevice) {
+    used = 0;
+  } else if (!state.redirected) {
+    used = state.lineHasRoom ? std::min<std::size_t>(used, static_cast<std::size_t>(kLineWidth - state.column)) : 0;
+  }
+  state.column += static_cast<std::int32_t>(std::min<std::size_t>(used, INT32_MAX - state.column));
+  state.lineHasRoom = state.column < kLineWidth;
+  NoteWriteResult(run, run.platform.CommitStandardOutput(used));
+}
+
 void FinishReportOutput(Run& run) { NoteWriteResult(run, run.platform.FlushStandardOutput()); }
 
 }  // namespace vorn

@@ -16,6 +16,11 @@ constexpr std::string_view kMorePrompt = "\r\n-- More --";
 // Writes `breaks` (0, 1 or 2) line breaks, then `text`.
 void ReportWriter(Run& run, int breaks, std::string_view text);
 
+// A text built straight in the output buffer, for long record lines: room for `count` bytes (at most
+// kMaxReserve), then EndTextInPlace with the bytes used, which the writer takes as ReportWriter(run, 0, text).
+char* BeginTextInPlace(Run& run, std::size_t count);
+void EndTextInPlace(Run& run, std::size_t used);
+
 // Flushes standard output at the end of the run, reporting a failure as any write does.
 void FinishReportOutput(Run& run);
 

@@ -14,7 +14,7 @@ bool OpenReader(FileReader& reader, Platform& platform, std::string_view path) {
   reader.handle = handle;
   reader.size = platform.FileSize(handle);
   reader.position = 0;
-  if (!reader.buffer) reader.buffer = std::make_unique<std::uint8_t[]>(kReadBufferSize);
+  if (!reader.buffer) reader.buffer = std::make_unique<std::uint8_t[]>(kReadBufferSize + kReadSlack);
   reader.bufferStart = 0;
   reader.bufferLength = 0;
   return true;

@@ -13,6 +13,9 @@
 namespace vorn {
 
 constexpr std::size_t kReadBufferSize = 64 * 1024;
+// The buffer holds this many bytes more than it ever fills, so a caller that copies in blocks of 16 may read
+// up to 15 bytes past the end of a view without leaving the buffer.
+constexpr std::size_t kReadSlack = 16;
 
 struct FileReader {
   Platform* platform = nullptr;

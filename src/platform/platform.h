@@ -16,6 +16,9 @@ constexpr FileHandle kNoFile = -1;
 // WaitKey's answer at the end of input: no letter, so every question takes it as "any other key".
 constexpr int kEndOfInput = 0;
 
+// The most that ReserveStandardOutput hands out at once: the size of the standard-output buffer.
+constexpr std::size_t kMaxReserve = 64 * 1024;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -30,6 +33,10 @@ class Platform {
   // short (the bytes concerned are then dropped).
   virtual bool WriteStandardOutput(std::string_view bytes) = 0;
   virtual bool FlushStandardOutput() = 0;
+  // For long texts built in place: room for `count` bytes (at most kMaxReserve) at the end of the buffer, which
+  // reach the output once committed. Commit answers as a write does.
+  virtual char* ReserveStandardOutput(std::size_t count) = 0;
+  virtual bool CommitStandardOutput(std::size_t count) = 0;
   virtual void WriteStandardError(std::string_view bytes) = 0;
 
   // The screen: the controlling terminal, or standard error when there is none. Each call flushes standard

@@ -22,7 +22,7 @@
 namespace vorn {
 namespace {
 
-constexpr std::size_t kOutputBufferSize = 64 * 1024;
+constexpr std::size_t kOutputBufferSize = kMaxReserve;
 constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kHideCursor[] = "\x1b[?25l";
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
@@ -128,7 +128,7 @@ std::string ResolvePathCaseBlind(std::string_view path) {
 
 PosixPlatform::PosixPlatform(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
-  outputBuffer_.reserve(kOutputBufferSize);
+  outputBuffer_ = std::make_unique<char[]>(kOutputBufferSize);
   outputIsTerminal_ = isatty(1) == 1;
   int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (tty >= 0) {
@@ -156,10 +156,10 @@ bool PosixPlatform::StandardOutputIsCharacterDevice() {
 }
 
 bool PosixPlatform::FlushStandardOutput() {
-  if (outputBuffer_.empty()) return true;
-  if (outputIsTerminal_) MakeSafeForTerminal(outputBuffer_.data(), outputBuffer_.size());
-  const char* bytes = outputBuffer_.data();
-  std::size_t left = outputBuffer_.size();
+  if (outputUsed_ == 0) return true;
+  if (outputIsTerminal_) MakeSafeForTerminal(outputBuffer_.get(), outputUsed_);
+  const char* bytes = outputBuffer_.get();
+  std::size_t left = outputUsed_;
   bool complete = true;
   while (left > 0) {
     ssize_t written = write(1, bytes, left);
@@ -171,19 +171,31 @@ bool PosixPlatform::FlushStandardOutput() {
     bytes += written;
     left -= static_cast<std::size_t>(written);
   }
-  outputBuffer_.clear();
+  outputUsed_ = 0;
   return complete;
 }
 
 bool PosixPlatform::WriteStandardOutput(std::string_view bytes) {
   bool complete = true;
-  if (outputBuffer_.size() + bytes.size() > kOutputBufferSize) complete = FlushStandardOutput();
-  while (bytes.size() > kOutputBufferSize) {  // larger than the buffer: pass it through in buffer loads
-    outputBuffer_.insert(outputBuffer_.end(), bytes.begin(), bytes.begin() + kOutputBufferSize);
-    bytes.remove_prefix(kOutputBufferSize);
-    complete = FlushStandardOutput() && complete;
+  while (!bytes.empty()) {
+    if (outputUsed_ == kOutputBufferSize) complete = FlushStandardOutput() && complete;
+    std::size_t piece = std::min(bytes.size(), kOutputBufferSize - outputUsed_);
+    std::memcpy(outputBuffer_.get() + outputUsed_, bytes.data(), piece);
+    outputUsed_ += piece;
+    bytes.remove_prefix(piece);
   }
-  outputBuffer_.insert(outputBuffer_.end(), bytes.begin(), bytes.end());
+  return complete;
+}
+
+char* PosixPlatform::ReserveStandardOutput(std::size_t count) {
+  if (outputUsed_ + count > kOutputBufferSize && !FlushStandardOutput()) reserveFailed_ = true;
+  return outputBuffer_.get() + outputUsed_;
+}
+
+bool PosixPlatform::CommitStandardOutput(std::size_t count) {
+  outputUsed_ += count;
+  bool complete = !reserveFailed_;
+  reserveFailed_ = false;
   return complete;
 }
 

@@ -2,6 +2,7 @@
 // as the screen, and single keystrokes from standard input with the terminal always restored.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class PosixPlatform : public Platform {
   bool StandardOutputIsCharacterDevice() override;
   bool WriteStandardOutput(std::string_view bytes) override;
   bool FlushStandardOutput() override;
+  char* ReserveStandardOutput(std::size_t count) override;
+  bool CommitStandardOutput(std::size_t count) override;
   void WriteStandardError(std::string_view bytes) override;
   void ScreenWrite(std::string_view text) override;
   void ClearScreen() override;
@@ -39,7 +42,9 @@ class PosixPlatform : public Platform {
   int ReadKeyByte(int timeoutMilliseconds);
 
   std::vector<std::string> arguments_;
-  std::vector<char> outputBuffer_;
+  std::unique_ptr<char[]> outputBuffer_;
+  std::size_t outputUsed_ = 0;
+  bool reserveFailed_ = false;
   bool outputIsTerminal_ = false;
   int screenFd_ = 2;
   bool screenIsTerminal_ = false;

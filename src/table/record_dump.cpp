@@ -4,6 +4,7 @@
 #include "table/record_dump.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,6 +93,18 @@ std::string_view TrimmedView(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
   std::size_t end = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: XOR with blanks leaves zero bytes for blanks, and the highest non-zero byte of
+    // the word is the last byte that is not a blank.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+    while (end - first >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + end - 8, 8);
+      word ^= kEightBlanks;
+      if (word != 0) return text.substr(first, end - static_cast<std::size_t>(std::countl_zero(word) / 8) - first);
+      end -= 8;
+    }
+  }
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
 }
@@ -168,40 +181,57 @@ std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHea
   return std::min<std::uint64_t>(recordCount, inFile);
 }
 
-// The common case, in one pass over the buffer: the whole record is there, holds no NUL, and its line fits
-// the line buffer. Answers false, having written nothing, when the general path must do it.
-bool AppendWholeRecord(LineBuilder& line, FileReader& records, const std::vector<DumpField>& fields,
-                       std::uint64_t recordSize, std::uint64_t longestLine) {
-  if (recordSize == 0 || longestLine > kLinePiece) return false;
+// Short copies without a call per field: blocks of 16 bytes, which may read and write up to 15 bytes past
+// both ranges. The read buffer has that slack, and the line reserves it; bytes written past a field are
+// overwritten by what follows or never committed.
+constexpr std::size_t kBlock = 16;
+
+void CopyBlocks(char* out, const char* in, std::size_t count) {
+  for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, in + i, kBlock);
+}
+
+void FillBlanks(char* out, std::size_t count) {
+  static constexpr char kBlanks[kBlock] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
+}
+
+// The common case, in one pass: the whole record is in the read buffer, holds no NUL, and its line is built
+// straight in the output buffer. Answers false, having written nothing, when the general path must do it.
+bool WriteWholeRecord(Run& run, FileReader& records, const std::vector<DumpField>& fields,
+                      std::uint64_t recordSize, std::uint64_t longestLine) {
+  static_assert(kReadSlack >= kBlock);
+  if (recordSize == 0 || longestLine + kBlock > kMaxReserve) return false;
   std::span<const std::uint8_t> whole = NextPiece(records, recordSize);
   if (whole.size() != recordSize || std::memchr(whole.data(), 0, whole.size()) != nullptr) return false;
-  if (line.used + longestLine > kLinePiece) FlushLine(line);
   const char* source = reinterpret_cast<const char*>(whole.data());
-  char* out = line.text.get() + line.used;
-  const RunOptions& options = line.run.options;
-  for (const DumpField& field : fields) {
-    if (options.delimited) {
+  char* start = BeginTextInPlace(run, static_cast<std::size_t>(longestLine) + kBlock);
+  char* out = start;
+  if (run.options.delimited) {
+    const char delimiter = run.options.delimiter;
+    for (const DumpField& field : fields) {
       if (field.isCharacter) {
         std::string_view text = TrimmedView(std::string_view(source, field.span));
         *out++ = '\'';
-        std::memcpy(out, text.data(), text.size());
+        CopyBlocks(out, text.data(), text.size());
         out += text.size();
         *out++ = '\'';
       } else {
-        std::memcpy(out, source, field.span);
+        CopyBlocks(out, source, field.span);
         out += field.span;
       }
-      *out++ = options.delimiter;
-    } else {
-      std::memcpy(out, source, field.span);
-      out += field.span;
-      std::size_t padding = field.columnWidth - field.span;
-      std::memset(out, ' ', padding);
-      out += padding;
+      *out++ = delimiter;
+      source += field.span;
     }
-    source += field.span;
+  } else {
+    for (const DumpField& field : fields) {
+      CopyBlocks(out, source, field.span);
+      out += field.span;
+      FillBlanks(out, field.columnWidth - field.span);
+      out += field.columnWidth - field.span;
+      source += field.span;
+    }
   }
-  line.used = static_cast<std::size_t>(out - line.text.get());
+  EndTextInPlace(run, static_cast<std::size_t>(out - start));
   SkipBytes(records, recordSize);
   return true;
 }
@@ -210,20 +240,18 @@ void WriteRecord(LineBuilder& line, FileReader& records, const std::vector<DumpF
                  std::uint64_t recordSize, std::uint64_t longestLine) {
   Run& run = line.run;
   const RunOptions& options = run.options;
-  ReportWriter(run, 1, "");
   if (options.sdf && recordSize > 0) {
-    // The common case: the whole record is in the buffer and holds no NUL, so the line is the record itself.
-    std::span<const std::uint8_t> whole = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, kReadBufferSize)));
+    // The common case: the whole record is in the buffer and holds no NUL, so the line is the record itself,
+    // written with its line break in one call.
+    std::span<const std::uint8_t> whole = NextPiece(records, recordSize);
     if (whole.size() == recordSize && std::memchr(whole.data(), 0, whole.size()) == nullptr) {
-      ReportWriter(run, 0, AsText(whole));
+      ReportWriter(run, 1, AsText(whole));
       SkipBytes(records, recordSize);
       return;
     }
   }
-  if (AppendWholeRecord(line, records, fields, recordSize, longestLine)) {
-    FlushLine(line);
-    return;
-  }
+  ReportWriter(run, 1, "");
+  if (WriteWholeRecord(run, records, fields, recordSize, longestLine)) return;
   const char delimiter[1] = {options.delimiter};
   for (const DumpField& field : fields) {
     if (options.delimited) {

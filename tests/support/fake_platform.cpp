@@ -31,6 +31,13 @@ bool FakePlatform::WriteStandardOutput(std::string_view bytes) {
   return true;
 }
 
+char* FakePlatform::ReserveStandardOutput(std::size_t count) {
+  reserved_.assign(count, '\0');
+  return reserved_.data();
+}
+
+bool FakePlatform::CommitStandardOutput(std::size_t count) { return WriteStandardOutput(std::string_view(reserved_).substr(0, count)); }
+
 int FakePlatform::WaitKey() {
   keyWaitsAt.push_back(standardOutput.size());
   if (keys.empty()) return kEndOfInput;

@@ -39,6 +39,8 @@ class FakePlatform : public Platform {
   bool StandardOutputIsCharacterDevice() override { return characterDevice; }
   bool WriteStandardOutput(std::string_view bytes) override;
   bool FlushStandardOutput() override { return !outputFailed_; }
+  char* ReserveStandardOutput(std::size_t count) override;
+  bool CommitStandardOutput(std::size_t count) override;
   void WriteStandardError(std::string_view bytes) override { standardError += bytes; }
   void ScreenWrite(std::string_view text) override { screen += text; }
   void ClearScreen() override { screen += "[clear]"; }
@@ -57,6 +59,7 @@ class FakePlatform : public Platform {
   std::map<FileHandle, std::string> open_;
   FileHandle nextHandle_ = 3;
   bool outputFailed_ = false;
+  std::string reserved_;
 };
 
 }  // namespace vorn::testing

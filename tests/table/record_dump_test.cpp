@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/file_builders.h"
+#include "format/text.h"
 #include "support/fake_run.h"
 #include "support/golden.h"
 
@@ -146,6 +147,26 @@ TEST(RecordDump, NulEndsTheFieldText) {
   // The blanks added stay (column width - span), so the rest of the line moves left.
   EXPECT_NE(tabular.find("\r\n AB     " + wideText + "   " + "12   \r\n"), std::string::npos);
   EXPECT_NE(Dump(table, {"/do", "/dlm", "people"}).find("\r\n'AB' 'x' 12 \r\n"), std::string::npos);
+}
+
+TEST(RecordDump, DelimitedTrimsEveryShapeOfField) {
+  // Each text in fields of several widths, once in a record the dump copies whole and once in a record whose
+  // NUL in another field sends it field by field: both must trim as the text rules do.
+  const std::string texts[] = {"", " ", "a", " a", "a ", "\ta\t", "  two words  ", "x       y", std::string(20, ' ') + "z",
+                               "exactly sixteen!", "eight   eight   ", "\t \t"};
+  for (unsigned width : {1u, 7u, 8u, 9u, 16u, 17u, 33u}) {
+    for (const std::string& text : texts) {
+      DbfBuilder builder = DbfBuilder().Field("N", 'N', 1).Field("TEXT", 'C', width).Field("TAIL", 'N', 2);
+      std::vector<std::uint8_t> table = builder.Record({"1", text, "2"}).Record({"3", text, "4"}).Build();
+      table.back() = 0;  // the last byte of the second record, in TAIL
+      std::string stored = text.substr(0, width);
+      std::string expected = "'" + TrimBoth(stored + std::string(width - stored.size(), ' ')) + "'";
+      std::string output = Dump(table, {"/do", "/dlm", "people"});
+      std::string label = std::to_string(width) + " [" + text + "]";
+      EXPECT_NE(output.find("\r\n 1 " + expected + "  2 \r\n"), std::string::npos) << label << output;
+      EXPECT_NE(output.find("\r\n 3 " + expected + "   \r\n"), std::string::npos) << label << output;
+    }
+  }
 }
 
 TEST(RecordDump, TypesAreComparedExactly) {
