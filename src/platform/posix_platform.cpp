@@ -65,8 +65,13 @@ void OnFatalSignal(int signalNumber) {
   raise(signalNumber);
 }
 
+// A signal the caller set to be ignored (nohup, a background job) stays ignored. SIGPIPE is the exception:
+// a reader that went away must end the run at once, not after the rest of a gigabyte table.
 void InstallSignalHandlers() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    if (signalNumber != SIGPIPE && current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);

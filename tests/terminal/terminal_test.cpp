@@ -1,0 +1,251 @@
+// What a person at a terminal sees: the usage screen, the 79-column cut, the page prompt and its keys, the
+// questions about an unrecognised file, and a terminal left as it was found after Ctrl-C, SIGTERM and a
+// closed pipe. Each runs the built program under a real pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "app/usage.h"
+#include "fixtures/file_builders.h"
+#include "support/golden.h"
+#include "support/run_binary.h"
+#include "terminal/pty_session.h"
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+using fixtures::DbfBuilder;
+using testing::PtyOptions;
+using testing::PtySession;
+using testing::ReadWholeFile;
+using testing::SameMode;
+using testing::TempDirectory;
+
+constexpr char kShowCursor[] = "\x1b[?25h";
+constexpr char kHideCursor[] = "\x1b[?25l";
+
+PtyOptions Vorn(std::vector<std::string> arguments, std::string outputPath = "") {
+  PtyOptions options;
+  options.arguments = std::move(arguments);
+  options.outputPath = std::move(outputPath);
+  return options;
+}
+
+PtyOptions Shell(std::string command) {
+  PtyOptions options;
+  options.shellCommand = std::move(command);
+  return options;
+}
+
+std::string Record(int number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "R%04d", number);
+  return text;
+}
+
+struct TerminalTest : ::testing::Test {
+  void SetUp() override {
+    DbfBuilder many = DbfBuilder().Field("REC", 'C', 5);
+    for (int i = 1; i <= 130; ++i) many.Record({Record(i)});
+    dir.Write("many.dbf", many.Build());
+    DbfBuilder wide = DbfBuilder().Field("A", 'C', 50).Field("B", 'C', 50);
+    for (int i = 0; i < 3; ++i) wide.Record({std::string(50, 'a'), std::string(50, 'b')});
+    dir.Write("wide.dbf", wide.Build());
+    dir.Write("strange.bin", std::vector<unsigned char>(700, 0xEE));
+    std::optional<PtySession> probe = Start(Shell("sleep 5"));
+    if (!probe) GTEST_SKIP() << "no pseudo-terminal can be had on this machine";
+    freshMode = probe->Mode();
+  }
+
+  std::optional<PtySession> Start(PtyOptions options) {
+    options.directory = dir.path;
+    return PtySession::Start(options);
+  }
+
+  // The report lines the terminal shows, without line ends.
+  static std::vector<std::string> ShownLines(const PtySession& session) {
+    std::vector<std::string> lines;
+    std::string all = session.Lines();
+    std::size_t start = 0;
+    while (start <= all.size()) {
+      std::size_t end = all.find('\n', start);
+      if (end == std::string::npos) end = all.size();
+      lines.push_back(all.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  TempDirectory dir;
+  struct termios freshMode {};
+};
+
+TEST_F(TerminalTest, NoArgumentsClearsTheScreenForUsageWhileTheFileStaysEmpty) {
+  std::string out = dir.path + "/out.txt";
+  std::optional<PtySession> session = Start(Vorn({}, out));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_NE(session->Received().find("\x1b[H\x1b[2J"), std::string::npos);
+  for (std::string_view line : kUsageLines) EXPECT_NE(session->Lines().find(line), std::string::npos) << line;
+  EXPECT_EQ(ReadWholeFile(out), "");
+}
+
+TEST_F(TerminalTest, HelpOnTheTerminalAndIntoAFile) {
+  std::optional<PtySession> shown = Start(Vorn({"/?"}));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->WaitExit(), 0);
+  for (std::string_view line : kUsageLines) EXPECT_NE(shown->Lines().find(line), std::string::npos) << line;
+
+  std::string out = dir.path + "/help.txt";
+  std::optional<PtySession> redirected = Start(Vorn({"/?"}, out));
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(redirected->WaitExit(), 0);
+  std::string file = ReadWholeFile(out);
+  EXPECT_TRUE(file.starts_with(std::string(kUsageLines[0]) + "\r\n"));
+  EXPECT_TRUE(file.ends_with(std::string(kUsageLines[22]) + "\r\n"));
+  EXPECT_EQ(redirected->Lines().find(kUsageLines[0]), std::string::npos);
+}
+
+TEST_F(TerminalTest, WideRecordsShowTheirFirst79CharactersAndNeverWrap) {
+  std::optional<PtySession> session = Start(Vorn({"/do", "wide"}));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  int recordLines = 0;
+  for (const std::string& line : ShownLines(*session)) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.starts_with(" aaa")) {
+      ++recordLines;
+      EXPECT_EQ(line, " " + std::string(50, 'a') + "   " + std::string(25, 'b'));
+    }
+  }
+  EXPECT_EQ(recordLines, 3);
+
+  std::string out = dir.path + "/wide.txt";
+  std::optional<PtySession> redirected = Start(Vorn({"/do", "wide"}, out));
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(redirected->WaitExit(), 0);
+  EXPECT_NE(ReadWholeFile(out).find("\r\n " + std::string(50, 'a') + "   " + std::string(50, 'b') + "   \r\n"),
+            std::string::npos);
+}
+
+TEST_F(TerminalTest, PagePromptWaitsForOneKeyOfAnyKind) {
+  std::optional<PtySession> session = Start(Vorn({"/p", "/do", "/sdf", "many"}));
+  ASSERT_TRUE(session);
+  // Four breaks open the dump, so 20 records fill the first page of 24 lines; every later page has 23.
+  const int lastOnPage[] = {20, 43, 66, 89, 112};
+  const char* keys[] = {"x", "\x1b", "\x1b[A", "\x1b[15~", "q"};
+  std::size_t from = 0;
+  for (int page = 0; page < 5; ++page) {
+    ASSERT_TRUE(session->WaitFor("-- More --", from)) << "page " << page + 1;
+    std::size_t prompt = session->Received().find("-- More --", from);
+    std::string before = session->Received().substr(0, prompt);
+    EXPECT_TRUE(before.ends_with(" " + Record(lastOnPage[page]) + "\r\r\n")) << "page " << page + 1;
+    session->ReadFor(300ms);
+    EXPECT_EQ(session->Received().size(), prompt + 10) << "output went on without a key, page " << page + 1;
+    from = prompt + 10;
+    session->Type(keys[page]);
+  }
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_NE(session->Lines().find(" R0130\n"), std::string::npos);
+  EXPECT_EQ(session->Lines().find("-- More --", from), std::string::npos);
+}
+
+TEST_F(TerminalTest, QuestionsReachTheTerminalWhileTheFileGetsOnlyTheReport) {
+  std::string out = dir.path + "/report.txt";
+  std::optional<PtySession> session = Start(Vorn({"strange.bin", "many"}, out));
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitFor("OK to skip this file (y,n)? "));
+  ASSERT_TRUE(session->WaitFor(kShowCursor));
+  EXPECT_GT(session->Received().find(kShowCursor), session->Received().find("OK to skip"));
+  session->ReadFor(200ms);
+  EXPECT_FALSE(SameMode(session->Mode(), freshMode));  // single keys, no echo, for the wait
+  session->Type("n");
+  ASSERT_TRUE(session->WaitFor("What type of should strange.bin be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? "));
+  session->Type("d");
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_NE(session->Lines().find("WARNING: strange.bin does not appear to be a valid DBF or index file."),
+            std::string::npos);
+  EXPECT_EQ(session->Lines().find("(y,n)? n"), std::string::npos);  // the answers were not echoed
+  EXPECT_EQ(session->Lines().find("Idx)? d"), std::string::npos);
+  std::string file = ReadWholeFile(out);
+  EXPECT_TRUE(file.starts_with("\r\nDBF file name     : strange.bin\r\n")) << file.substr(0, 80);
+  EXPECT_NE(file.find("DBF file name     : many.dbf"), std::string::npos);
+  EXPECT_EQ(file.find("WARNING"), std::string::npos);
+  EXPECT_EQ(file.find("OK to skip"), std::string::npos);
+  EXPECT_TRUE(SameMode(session->Mode(), freshMode));
+}
+
+// The terminal after a run that a signal ended: its mode as found, and the cursor visible.
+void ExpectTerminalAsFound(const PtySession& session, const struct termios& freshMode) {
+  EXPECT_TRUE(SameMode(session.Mode(), freshMode)) << "terminal mode not restored";
+  std::size_t hidden = session.Received().rfind(kHideCursor);
+  if (hidden != std::string::npos) {
+    EXPECT_NE(session.Received().find(kShowCursor, hidden), std::string::npos) << "cursor left hidden";
+  }
+}
+
+TEST_F(TerminalTest, InterruptedAtAPagePromptRestoresTheTerminal) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    // The question hides the cursor after its answer; the page prompt then waits in single-key mode.
+    std::optional<PtySession> session = Start(Vorn({"/p", "/do", "/sdf", "strange.bin", "many"}));
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(session->WaitFor("OK to skip"));
+    session->Type("y");
+    ASSERT_TRUE(session->WaitFor("-- More --"));
+    session->ReadFor(200ms);
+    ASSERT_NE(session->Received().find(kHideCursor), std::string::npos);
+    EXPECT_FALSE(SameMode(session->Mode(), freshMode));
+    if (signalNumber == SIGINT) {
+      session->Type("\x03");  // Ctrl-C, as typed
+    } else {
+      session->Signal(signalNumber);
+    }
+    EXPECT_EQ(session->WaitExit(), 128 + signalNumber);
+    ExpectTerminalAsFound(*session, freshMode);
+  }
+}
+
+TEST_F(TerminalTest, CtrlCAtAQuestionRestoresTheTerminal) {
+  std::optional<PtySession> session = Start(Vorn({"strange.bin"}));
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitFor(kShowCursor));
+  session->ReadFor(200ms);
+  session->Type("\x03");
+  EXPECT_EQ(session->WaitExit(), 128 + SIGINT);
+  ExpectTerminalAsFound(*session, freshMode);
+}
+
+TEST_F(TerminalTest, ClosedPipeEndsTheRunAtOnceWithoutMessages) {
+  DbfBuilder big = DbfBuilder().Field("NAME", 'C', 30).Field("CITY", 'C', 30);
+  for (int i = 0; i < 200000; ++i) big.Record({"Somebody", "Somewhere"});
+  dir.Write("big.dbf", big.Build());
+  // Even when the caller ignores SIGPIPE, a reader that went away ends the dump.
+  std::optional<PtySession> session = Start(Shell("trap '' PIPE; \"$VORN\" /d big | head -1; echo finished"));
+  ASSERT_TRUE(session);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(session->WaitExit(20s), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_NE(session->Lines().find("finished"), std::string::npos);
+  EXPECT_EQ(session->Lines().find("Error writing"), std::string::npos);
+  ExpectTerminalAsFound(*session, freshMode);
+}
+
+TEST_F(TerminalTest, ControlBytesOfATableNeverReachTheTerminalAsCommands) {
+  std::string hostile = "A\x1b]0;PWNED\x07" "B\x1b[31mC\x08" "D\x7f" "E\x0c";
+  dir.Write("ctrl.dbf", DbfBuilder().Field("TEXT", 'C', 40).Record({hostile}).Build());
+  std::optional<PtySession> session = Start(Vorn({"/do", "/sdf", "ctrl"}));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_EQ(session->Received().find_first_of("\x1b\x07\x08\x7f\x0c"), std::string::npos);
+  EXPECT_NE(session->Lines().find(" A?]0;PWNED?B?[31mC?D?E?"), std::string::npos) << session->Lines();
+  EXPECT_TRUE(SameMode(session->Mode(), freshMode));
+
+  std::string out = dir.path + "/ctrl.txt";
+  std::optional<PtySession> redirected = Start(Vorn({"/do", "/sdf", "ctrl"}, out));
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(redirected->WaitExit(), 0);
+  EXPECT_NE(ReadWholeFile(out).find(" " + hostile), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
