@@ -73,7 +73,8 @@ const std::string* FakePlatform::FindPath(std::string_view path) const {
 
 FileHandle FakePlatform::OpenFile(std::string_view path) {
   const std::string* stored = FindPath(path);
-  if (stored == nullptr || unopenable.count(*stored) != 0) return kNoFile;
+  if (stored == nullptr || unopenable.count(*stored) != 0 || opensAllowed == 0) return kNoFile;
+  if (opensAllowed > 0) --opensAllowed;
   FileHandle handle = nextHandle_++;
   open_[handle] = *stored;
   ++openHandles;

@@ -21,6 +21,7 @@ class FakePlatform : public Platform {
   bool characterDevice = false;  // true: standard output is the console
   std::map<std::string, std::vector<std::uint8_t>> files;  // by path, "/" separated, as stored
   std::set<std::string> unopenable;
+  int opensAllowed = -1;  // when 0 or more: opens that succeed before every further open fails
   std::deque<int> keys;  // kEndOfInput once they run out
   std::string currentDirectory = "/data";
   std::optional<std::size_t> outputRoom;  // standard output accepts this many bytes, then fails

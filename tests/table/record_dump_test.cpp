@@ -207,6 +207,29 @@ TEST(RecordDump, ConsoleShowsTheFirst79Characters) {
   EXPECT_NE(redirected.find("\r\n " + std::string(50, 'a') + "   " + std::string(50, 'b') + "   \r\n"), std::string::npos);
 }
 
+TEST(RecordDump, TableThatCannotBeOpenedAgainIsToldOnce) {
+  FakePlatform platform;
+  platform.AddFile("PEOPLE.DBF", PeopleTable().Build());
+  platform.opensAllowed = 1;
+  std::string output = RunFake(platform, {"/d", "people"}).output;
+  EXPECT_TRUE(output.ends_with("   Total:                            22\r\n\r\n"
+                               "\r\n\r\nError opening PEOPLE.DBF.  Records not written.\r\n\r\n"))
+      << output;
+}
+
+TEST(RecordDump, RecordsOnlyPagesFromTheFirstRecordLine) {
+  // The discarded structure report neither counts nor prompts: four breaks open the dump, so the first
+  // prompt follows record 20, as if nothing had come before.
+  DbfBuilder builder = DbfBuilder().Field("REC", 'C', 3);
+  for (int i = 1; i <= 30; ++i) builder.Record({std::to_string(100 + i)});
+  FakePlatform platform;
+  platform.characterDevice = true;
+  platform.AddFile("PEOPLE.DBF", builder.Build());
+  std::string output = RunFake(platform, {"/p", "/do", "/sdf", "people"}).output;
+  ASSERT_EQ(platform.keyWaitsAt.size(), 1u);
+  EXPECT_TRUE(output.substr(0, platform.keyWaitsAt[0]).ends_with(" 120\r\n-- More --")) << output;
+}
+
 TEST(RecordDump, ReadsThroughTheBufferNotPerField) {
   DbfBuilder builder = PeopleTable();
   for (int i = 0; i < 3000; ++i) builder.Record({"NAME" + std::to_string(i), "1", "20000101", "T"});
