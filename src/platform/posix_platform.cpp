@@ -262,7 +262,7 @@ int PosixPlatform::ReadKeyByte(int timeoutMilliseconds) {
 int PosixPlatform::WaitKey() {
   FlushStandardOutput();
   bool terminal = isatty(0) == 1;
-  if (terminal && tcgetattr(0, const_cast<struct termios*>(&gRestore.savedMode)) == 0) {
+  if (terminal && tcgetattr(0, &gRestore.savedMode) == 0) {
     struct termios keyMode = gRestore.savedMode;
     keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     keyMode.c_cc[VMIN] = 1;
