@@ -195,8 +195,8 @@ void FillBlanks(char* out, std::size_t count) {
   for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
 }
 
-// The common case, in one pass: the whole record is in the read buffer, holds no NUL, and its line is built
-// straight in the output buffer. Answers false, having written nothing, when the general path must do it.
+// The common case of the tabular and delimited layouts, in one pass: the whole record is in the read buffer,
+// holds no NUL, and its line is built straight in the output buffer. Answers false, having written nothing, when the general path must do it.
 bool WriteWholeRecord(Run& run, FileReader& records, const std::vector<DumpField>& fields,
                       std::uint64_t recordSize, std::uint64_t longestLine) {
   static_assert(kReadSlack >= kBlock);
@@ -251,7 +251,7 @@ void WriteRecord(LineBuilder& line, FileReader& records, const std::vector<DumpF
     }
   }
   ReportWriter(run, 1, "");
-  if (WriteWholeRecord(run, records, fields, recordSize, longestLine)) return;
+  if (!options.sdf && WriteWholeRecord(run, records, fields, recordSize, longestLine)) return;
   const char delimiter[1] = {options.delimiter};
   for (const DumpField& field : fields) {
     if (options.delimited) {

@@ -161,6 +161,7 @@ TEST_F(TerminalTest, QuestionsReachTheTerminalWhileTheFileGetsOnlyTheReport) {
   EXPECT_FALSE(SameMode(session->Mode(), freshMode));  // single keys, no echo, for the wait
   session->Type("n");
   ASSERT_TRUE(session->WaitFor("What type of should strange.bin be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? "));
+  session->ReadFor(200ms);  // let the key wait begin, so nothing typed is echoed by the terminal itself
   session->Type("d");
   EXPECT_EQ(session->WaitExit(), 0);
   EXPECT_NE(session->Lines().find("WARNING: strange.bin does not appear to be a valid DBF or index file."),
@@ -190,6 +191,7 @@ TEST_F(TerminalTest, InterruptedAtAPagePromptRestoresTheTerminal) {
     std::optional<PtySession> session = Start(Vorn({"/p", "/do", "/sdf", "strange.bin", "many"}));
     ASSERT_TRUE(session);
     ASSERT_TRUE(session->WaitFor("OK to skip"));
+    session->ReadFor(200ms);
     session->Type("y");
     ASSERT_TRUE(session->WaitFor("-- More --"));
     session->ReadFor(200ms);
