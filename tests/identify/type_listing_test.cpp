@@ -41,6 +41,17 @@ TEST(TypeListing, OneHeadingAndALinePerRecognisedFile) {
   EXPECT_EQ(platform.screen, "");
 }
 
+TEST(TypeListing, ContentDecidesNotTheExtension) {
+  FakePlatform platform;
+  platform.AddFile("TABLE.NTX", fixtures::DbfBuilder().Field("NAME", 'C', 10).Build());
+  platform.AddFile("INDEX.DBF", fixtures::BuildNtx({}));
+  platform.AddFile("ZEROS.DBF", std::vector<std::uint8_t>(628, 0));
+  std::string output = RunFake(platform, {"/id", "*.*"}).output;
+  EXPECT_NE(output.find("\r\nINDEX.DBF        NTX (Clipper index)"), std::string::npos) << output;
+  EXPECT_NE(output.find("\r\nTABLE.NTX        DBF file"), std::string::npos) << output;
+  EXPECT_EQ(output.find("ZEROS"), std::string::npos) << output;
+}
+
 TEST(TypeListing, HeadingNamesTheDirectoryTyped) {
   FakePlatform platform = Directory();
   EXPECT_BYTES("\r\nID of files in directory SUB\\:\r\nFile name        File type\r\n------------------------------------"
