@@ -40,6 +40,10 @@ run_table() {  # run_table NAME [wide]
   echo "table $name: $(du -h "$table" | cut -f1)"
   read -r cat_s _ < <(measure "$work/out" cat "$table")
   printf '  %-14s %8.3f s\n' "cat" "$cat_s"
+  # GNU cat copies file to file inside the kernel (copy_file_range); dd shows what a copy through user
+  # space costs, which is the work any filter does.
+  read -r dd_s _ < <(measure "$work/out" dd if="$table" bs=64K status=none)
+  printf '  %-14s %8.3f s\n' "dd bs=64K" "$dd_s"
   for args in "/do /sdf" "/do /dlm" "/do"; do
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")

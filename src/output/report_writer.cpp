@@ -16,6 +16,18 @@ bool Write(Run& run, std::string_view bytes) {
   return bytes.empty() || run.platform.WriteStandardOutput(bytes);
 }
 
+// Past the page length every count behaves the same, so the count stops growing long before it could
+// overflow on a table of billions of records.
+constexpr std::int32_t kPageCountCeiling = 1 << 30;
+
+std::int32_t AddLines(std::int32_t count, std::uint32_t lines) {
+  return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{count} + lines, kPageCountCeiling));
+}
+
+std::int32_t AddColumns(std::int32_t column, std::size_t characters) {
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(column) + characters, INT32_MAX));
+}
+
 }  // namespace
 
 void NoteWriteResult(Run& run, bool complete) {
@@ -51,9 +63,9 @@ void ReportWriter(Run& run, int breaks, std::string_view text) {
       breaksToWrite = rest;
     }
   }
-  state.column += static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX - state.column));
+  state.column = AddColumns(state.column, text.size());
   state.lineHasRoom = state.column < kLineWidth;
-  state.pageLineCount += breaksToWrite;
+  state.pageLineCount = AddLines(state.pageLineCount, static_cast<std::uint32_t>(breaksToWrite));
   bool complete = Write(run, BreakText(breaksToWrite));
   complete = Write(run, text) && complete;
   NoteWriteResult(run, complete);
@@ -68,7 +80,25 @@ void EndTextInPlace(Run& run, std::size_t used) {
   } else if (!state.redirected) {
     used = state.lineHasRoom ? std::min<std::size_t>(used, static_cast<std::size_t>(kLineWidth - state.column)) : 0;
   }
-  state.column += static_cast<std::int32_t>(std::min<std::size_t>(used, INT32_MAX - state.column));
+  state.column = AddColumns(state.column, used);
+  state.lineHasRoom = state.column < kLineWidth;
+  NoteWriteResult(run, run.platform.CommitStandardOutput(used));
+}
+
+bool LinesInPlaceAllowed(const Run& run) {
+  return run.writer.redirected && run.writer.outputHandle == OutputTarget::StandardOutput;
+}
+
+char* BeginLinesInPlace(Run& run, std::size_t count) { return run.platform.ReserveStandardOutput(count); }
+
+void EndLinesInPlace(Run& run, std::size_t used, std::uint32_t lines, std::size_t lastLineLength) {
+  ReportWriterState& state = run.writer;
+  if (lines > 0) {
+    state.pageLineCount = AddLines(state.pageLineCount, lines);
+    state.column = AddColumns(0, lastLineLength);
+  } else {
+    state.column = AddColumns(state.column, used);
+  }
   state.lineHasRoom = state.column < kLineWidth;
   NoteWriteResult(run, run.platform.CommitStandardOutput(used));
 }

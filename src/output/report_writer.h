@@ -21,6 +21,13 @@ void ReportWriter(Run& run, int breaks, std::string_view text);
 char* BeginTextInPlace(Run& run, std::size_t count);
 void EndTextInPlace(Run& run, std::size_t used);
 
+// Many whole lines at once, built straight in the output buffer, each starting with its line break: allowed
+// only where nothing is cut or paged (redirected output). EndLinesInPlace takes the bytes used, the number of
+// lines and the length of the last line's text, and leaves the writer as that many ReportWriter(1, line) would.
+bool LinesInPlaceAllowed(const Run& run);
+char* BeginLinesInPlace(Run& run, std::size_t count);
+void EndLinesInPlace(Run& run, std::size_t used, std::uint32_t lines, std::size_t lastLineLength);
+
 // Flushes standard output at the end of the run, reporting a failure as any write does.
 void FinishReportOutput(Run& run);
 

@@ -195,19 +195,24 @@ void FillBlanks(char* out, std::size_t count) {
   for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
 }
 
-// The common case of the tabular and delimited layouts, in one pass: the whole record is in the read buffer,
-// holds no NUL, and its line is built straight in the output buffer. Answers false, having written nothing, when the general path must do it.
-bool WriteWholeRecord(Run& run, FileReader& records, const std::vector<DumpField>& fields,
-                      std::uint64_t recordSize, std::uint64_t longestLine) {
+// The common case: the whole record is in the read buffer and holds no NUL, so its line can be built in one
+// pass, straight in the output buffer. Answers the record's bytes, or null when the general path must do it.
+const char* WholeRecord(FileReader& records, std::uint64_t recordSize, std::uint64_t lineRoom) {
   static_assert(kReadSlack >= kBlock);
-  if (recordSize == 0 || longestLine + kBlock > kMaxReserve) return false;
+  if (recordSize == 0 || lineRoom + kBlock + 2 > kMaxReserve) return nullptr;
   std::span<const std::uint8_t> whole = NextPiece(records, recordSize);
-  if (whole.size() != recordSize || std::memchr(whole.data(), 0, whole.size()) != nullptr) return false;
-  const char* source = reinterpret_cast<const char*>(whole.data());
-  char* start = BeginTextInPlace(run, static_cast<std::size_t>(longestLine) + kBlock);
-  char* out = start;
-  if (run.options.delimited) {
-    const char delimiter = run.options.delimiter;
+  if (whole.size() != recordSize || std::memchr(whole.data(), 0, whole.size()) != nullptr) return nullptr;
+  return reinterpret_cast<const char*>(whole.data());
+}
+
+// Builds the line of a whole record at `out`, in the layout asked for, and answers where it ends.
+char* BuildLine(char* out, const char* source, const std::vector<DumpField>& fields, const RunOptions& options,
+                std::uint64_t recordSize) {
+  if (options.sdf) {
+    CopyBlocks(out, source, static_cast<std::size_t>(recordSize));
+    return out + recordSize;
+  }
+  if (options.delimited) {
     for (const DumpField& field : fields) {
       if (field.isCharacter) {
         std::string_view text = TrimmedView(std::string_view(source, field.span));
@@ -219,39 +224,64 @@ bool WriteWholeRecord(Run& run, FileReader& records, const std::vector<DumpField
         CopyBlocks(out, source, field.span);
         out += field.span;
       }
-      *out++ = delimiter;
+      *out++ = options.delimiter;
       source += field.span;
     }
-  } else {
-    for (const DumpField& field : fields) {
-      CopyBlocks(out, source, field.span);
-      out += field.span;
-      FillBlanks(out, field.columnWidth - field.span);
-      out += field.columnWidth - field.span;
-      source += field.span;
-    }
+    return out;
   }
-  EndTextInPlace(run, static_cast<std::size_t>(out - start));
-  SkipBytes(records, recordSize);
-  return true;
+  for (const DumpField& field : fields) {
+    CopyBlocks(out, source, field.span);
+    out += field.span;
+    FillBlanks(out, field.columnWidth - field.span);
+    out += field.columnWidth - field.span;
+    source += field.span;
+  }
+  return out;
 }
 
+// Redirected output is neither cut nor paged, so whole record lines are gathered in the output buffer and
+// handed to the writer a buffer load at a time. Nothing else may write while a batch is open.
+struct LineBatch {
+  char* start = nullptr;
+  char* out = nullptr;
+  std::uint32_t lines = 0;
+  std::size_t lastLineLength = 0;
+};
+
+void EndBatch(Run& run, LineBatch& batch) {
+  if (batch.start == nullptr) return;
+  EndLinesInPlace(run, static_cast<std::size_t>(batch.out - batch.start), batch.lines, batch.lastLineLength);
+  batch = LineBatch();
+}
+
+void AddToBatch(Run& run, LineBatch& batch, const char* record, const std::vector<DumpField>& fields,
+                std::uint64_t recordSize, std::uint64_t lineRoom) {
+  std::size_t needed = 2 + static_cast<std::size_t>(lineRoom) + kBlock;
+  if (batch.start != nullptr && static_cast<std::size_t>(batch.out - batch.start) + needed > kMaxReserve)
+    EndBatch(run, batch);
+  if (batch.start == nullptr) batch.start = batch.out = BeginLinesInPlace(run, kMaxReserve);
+  *batch.out++ = '\r';
+  *batch.out++ = '\n';
+  char* lineStart = batch.out;
+  batch.out = BuildLine(batch.out, record, fields, run.options, recordSize);
+  batch.lastLineLength = static_cast<std::size_t>(batch.out - lineStart);
+  ++batch.lines;
+}
+
+// One record line through the writer, which cuts it on the console. `record` is the whole record when the
+// fast path can take it, else null.
 void WriteRecord(LineBuilder& line, FileReader& records, const std::vector<DumpField>& fields,
-                 std::uint64_t recordSize, std::uint64_t longestLine) {
+                 std::uint64_t recordSize, const char* record, std::uint64_t lineRoom) {
   Run& run = line.run;
   const RunOptions& options = run.options;
-  if (options.sdf && recordSize > 0) {
-    // The common case: the whole record is in the buffer and holds no NUL, so the line is the record itself,
-    // written with its line break in one call.
-    std::span<const std::uint8_t> whole = NextPiece(records, recordSize);
-    if (whole.size() == recordSize && std::memchr(whole.data(), 0, whole.size()) == nullptr) {
-      ReportWriter(run, 1, AsText(whole));
-      SkipBytes(records, recordSize);
-      return;
-    }
-  }
   ReportWriter(run, 1, "");
-  if (!options.sdf && WriteWholeRecord(run, records, fields, recordSize, longestLine)) return;
+  if (record != nullptr) {
+    char* start = BeginTextInPlace(run, static_cast<std::size_t>(lineRoom) + kBlock);
+    char* end = BuildLine(start, record, fields, options, recordSize);
+    EndTextInPlace(run, static_cast<std::size_t>(end - start));
+    SkipBytes(records, recordSize);
+    return;
+  }
   const char delimiter[1] = {options.delimiter};
   for (const DumpField& field : fields) {
     if (options.delimited) {
@@ -286,16 +316,28 @@ void DumpRecords(Run& run, const DbfHeader& table) {
   if (!run.options.sdf && !run.options.delimited) WriteHeading(run, fields);
 
   std::uint64_t recordSize = 0;
-  std::uint64_t longestLine = 0;  // of one record, in the tabular or delimited layout
+  std::uint64_t lineRoom = 0;  // the longest line one record can make in the layout asked for
   for (const DumpField& field : fields) {
     recordSize += field.span;
-    longestLine += run.options.delimited ? field.span + 3 : field.columnWidth;
+    lineRoom += run.options.sdf ? field.span : run.options.delimited ? field.span + 3 : field.columnWidth;
   }
   DbfHeader stored = ReadDbfHeader(records);
   SeekTo(records, stored.headerLength);
   std::uint64_t lines = RecordLines(table.recordCount, BytesLeft(records), recordSize);
+  bool batching = LinesInPlaceAllowed(run);
+  LineBatch batch;
   LineBuilder line(run);
-  for (std::uint64_t record = 0; record < lines; ++record) WriteRecord(line, records, fields, recordSize, longestLine);
+  for (std::uint64_t number = 0; number < lines; ++number) {
+    const char* record = WholeRecord(records, recordSize, lineRoom);
+    if (record != nullptr && batching) {
+      AddToBatch(run, batch, record, fields, recordSize, lineRoom);
+      SkipBytes(records, recordSize);
+      continue;
+    }
+    EndBatch(run, batch);
+    WriteRecord(line, records, fields, recordSize, record, lineRoom);
+  }
+  EndBatch(run, batch);
 
   ReportWriter(run, 2, "");
   CloseReader(records);

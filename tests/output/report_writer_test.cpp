@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "support/fake_platform.h"
 #include "support/golden.h"
 
@@ -120,6 +123,36 @@ TEST(ReportWriter, FirstFailedWriteIsToldOnceOnStandardError) {
   EXPECT_EQ(f.platform.standardOutput, "\r\na line o");
   EXPECT_EQ(f.platform.standardError, "\r\n\r\nError writing to redirected file\r\n");
   EXPECT_EQ(f.run.exitStatus, 1);
+}
+
+TEST(ReportWriter, LinesInPlaceLeaveTheStateOfOneCallPerLine) {
+  const std::vector<std::string> lines = {"first", "", std::string(100, 'x'), "last"};
+  WriterFixture oneByOne(false);
+  for (const std::string& line : lines) ReportWriter(oneByOne.run, 1, line);
+
+  WriterFixture batched(false);
+  ASSERT_TRUE(LinesInPlaceAllowed(batched.run));
+  std::string bytes;
+  for (const std::string& line : lines) bytes += "\r\n" + line;
+  char* room = BeginLinesInPlace(batched.run, bytes.size());
+  std::copy(bytes.begin(), bytes.end(), room);
+  EndLinesInPlace(batched.run, bytes.size(), static_cast<std::uint32_t>(lines.size()), lines.back().size());
+
+  EXPECT_BYTES(oneByOne.platform.standardOutput, batched.platform.standardOutput);
+  EXPECT_EQ(batched.run.writer.pageLineCount, oneByOne.run.writer.pageLineCount);
+  EXPECT_EQ(batched.run.writer.column, oneByOne.run.writer.column);
+  EXPECT_EQ(batched.run.writer.lineHasRoom, oneByOne.run.writer.lineHasRoom);
+  EXPECT_FALSE(LinesInPlaceAllowed(WriterFixture(true).run));  // the console cuts and pages line by line
+}
+
+TEST(ReportWriter, PageCountNeverOverflows) {
+  // Billions of lines without paging: the count stops growing, and nothing changes in what is written.
+  WriterFixture f(true);
+  f.run.writer.pageLineCount = INT32_MAX - 1;
+  ReportWriter(f.run, 2, "still here");
+  EXPECT_GT(f.run.writer.pageLineCount, kPageLength);
+  EXPECT_EQ(f.platform.standardOutput, "\r\n\r\nstill here");
+  EXPECT_TRUE(f.platform.keyWaitsAt.empty());
 }
 
 TEST(ReportWriter, EmptyTextNeverFails) {
