@@ -10,7 +10,6 @@ namespace vorn {
 
 constexpr std::int32_t kPageLength = 23;
 constexpr std::int32_t kLineWidth = 79;
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kMorePrompt = "\r\n-- More --";
 
 // Writes `breaks` (0, 1 or 2) line breaks, then `text`.
