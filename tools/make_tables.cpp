@@ -172,6 +172,8 @@ int MakeBench(const std::string& path, long megabytes, bool wide) {
 }
 
 int Measure(const std::string& outputPath, char** command) {
+  // Freeing the pages of the last run's output is not part of this run's work.
+  unlink(outputPath.c_str());
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
