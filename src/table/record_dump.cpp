@@ -4,13 +4,12 @@
 #include "table/record_dump.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "format/text.h"
 #include "output/report_writer.h"
+#include "table/record_line.h"
 #include "table/structure_report.h"
 
 namespace vorn {
@@ -22,46 +21,6 @@ struct DumpField {
   std::uint32_t span = 0;         // stored bytes, the deletion flag included for the first field
   std::uint32_t columnWidth = 0;  // tabular column: the larger of span and name, plus 3
 };
-
-// A record line is gathered here and handed to the writer in large pieces: the writer's cut and counts
-// depend only on the running column, so the pieces never show, and a line costs one writer call, not
-// several per field.
-constexpr std::size_t kLinePiece = 64 * 1024;
-
-struct LineBuilder {
-  explicit LineBuilder(Run& run) : run(run), text(std::make_unique<char[]>(kLinePiece)) {}
-  Run& run;
-  std::unique_ptr<char[]> text;
-  std::size_t used = 0;
-};
-
-void FlushLine(LineBuilder& line) {
-  if (line.used == 0) return;
-  ReportWriter(line.run, 0, std::string_view(line.text.get(), line.used));
-  line.used = 0;
-}
-
-void Append(LineBuilder& line, std::string_view piece) {
-  if (line.used + piece.size() > kLinePiece) {
-    FlushLine(line);
-    if (piece.size() > kLinePiece) {
-      ReportWriter(line.run, 0, piece);
-      return;
-    }
-  }
-  if (!piece.empty()) std::memcpy(line.text.get() + line.used, piece.data(), piece.size());
-  line.used += piece.size();
-}
-
-void AppendFill(LineBuilder& line, char fill, std::uint64_t count) {
-  while (count > 0) {
-    if (line.used == kLinePiece) FlushLine(line);
-    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, kLinePiece - line.used));
-    std::memset(line.text.get() + line.used, fill, piece);
-    line.used += piece;
-    count -= piece;
-  }
-}
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -86,27 +45,6 @@ void AppendStoredText(LineBuilder& line, FileReader& records, std::uint64_t span
     span -= piece.size();
   }
   SkipBytes(records, span);
-}
-
-// A whole character field as the delimited layout shows it: no leading blanks or tabs, no trailing blanks.
-std::string_view TrimmedView(std::string_view text) {
-  std::size_t first = 0;
-  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
-  std::size_t end = text.size();
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time: XOR with blanks leaves zero bytes for blanks, and the highest non-zero byte of
-    // the word is the last byte that is not a blank.
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
-    while (end - first >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + end - 8, 8);
-      word ^= kEightBlanks;
-      if (word != 0) return text.substr(first, end - static_cast<std::size_t>(std::countl_zero(word) / 8) - first);
-      end -= 8;
-    }
-  }
-  while (end > first && text[end - 1] == ' ') --end;
-  return text.substr(first, end - first);
 }
 
 // A character field in the delimited layout: its text without leading blanks and tabs and without trailing
@@ -179,20 +117,6 @@ void WriteHeading(Run& run, const std::vector<DumpField>& fields) {
 std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHeader, std::uint64_t recordSize) {
   std::uint64_t inFile = recordSize == 0 ? bytesAfterHeader : (bytesAfterHeader + recordSize - 1) / recordSize;
   return std::min<std::uint64_t>(recordCount, inFile);
-}
-
-// Short copies without a call per field: blocks of 16 bytes, which may read and write up to 15 bytes past
-// both ranges. The read buffer has that slack, and the line reserves it; bytes written past a field are
-// overwritten by what follows or never committed.
-constexpr std::size_t kBlock = 16;
-
-void CopyBlocks(char* out, const char* in, std::size_t count) {
-  for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, in + i, kBlock);
-}
-
-void FillBlanks(char* out, std::size_t count) {
-  static constexpr char kBlanks[kBlock] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
 }
 
 // The common case: the whole record is in the read buffer and holds no NUL, so its line can be built in one
