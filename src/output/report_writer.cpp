@@ -71,7 +71,7 @@ void ReportWriter(Run& run, int breaks, std::string_view text) {
   NoteWriteResult(run, complete);
 }
 
-char* BeginTextInPlace(Run& run, std::size_t count) { return run.platform.ReserveStandardOutput(count); }
+char* BeginInPlace(Run& run, std::size_t count) { return run.platform.ReserveStandardOutput(count); }
 
 void EndTextInPlace(Run& run, std::size_t used) {
   ReportWriterState& state = run.writer;
@@ -88,8 +88,6 @@ void EndTextInPlace(Run& run, std::size_t used) {
 bool LinesInPlaceAllowed(const Run& run) {
   return run.writer.redirected && run.writer.outputHandle == OutputTarget::StandardOutput;
 }
-
-char* BeginLinesInPlace(Run& run, std::size_t count) { return run.platform.ReserveStandardOutput(count); }
 
 void EndLinesInPlace(Run& run, std::size_t used, std::uint32_t lines, std::size_t lastLineLength) {
   ReportWriterState& state = run.writer;

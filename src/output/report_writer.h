@@ -15,16 +15,17 @@ constexpr std::string_view kMorePrompt = "\r\n-- More --";
 // Writes `breaks` (0, 1 or 2) line breaks, then `text`.
 void ReportWriter(Run& run, int breaks, std::string_view text);
 
-// A text built straight in the output buffer, for long record lines: room for `count` bytes (at most
-// kMaxReserve), then EndTextInPlace with the bytes used, which the writer takes as ReportWriter(run, 0, text).
-char* BeginTextInPlace(Run& run, std::size_t count);
+// Text built straight in the output buffer, for record lines: room for `count` bytes (at most kMaxReserve),
+// to be ended by one of the two calls below. Nothing else may write in between.
+char* BeginInPlace(Run& run, std::size_t count);
+
+// Ends a text that the writer takes as ReportWriter(run, 0, text).
 void EndTextInPlace(Run& run, std::size_t used);
 
-// Many whole lines at once, built straight in the output buffer, each starting with its line break: allowed
-// only where nothing is cut or paged (redirected output). EndLinesInPlace takes the bytes used, the number of
-// lines and the length of the last line's text, and leaves the writer as that many ReportWriter(1, line) would.
+// Ends many whole lines, each starting with its line break: allowed only where nothing is cut or paged
+// (redirected output). Takes the bytes used, the number of lines and the length of the last line's text,
+// and leaves the writer as that many ReportWriter(1, line) would.
 bool LinesInPlaceAllowed(const Run& run);
-char* BeginLinesInPlace(Run& run, std::size_t count);
 void EndLinesInPlace(Run& run, std::size_t used, std::uint32_t lines, std::size_t lastLineLength);
 
 // Flushes standard output at the end of the run, reporting a failure as any write does.

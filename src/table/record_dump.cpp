@@ -30,16 +30,18 @@ std::span<const std::uint8_t> NextPiece(FileReader& records, std::uint64_t span)
   return PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(span, kReadBufferSize)));
 }
 
-// Appends `span` stored bytes up to the first NUL among them, and moves past all of them.
-void AppendStoredText(LineBuilder& line, FileReader& records, std::uint64_t span) {
+// Walks `span` stored bytes buffer load by buffer load, hands `take` each piece of the field's text (the bytes
+// before the first NUL), and moves past all of them. Bytes past the end of the file read as NUL.
+template <typename Take>
+void ForEachTextPiece(FileReader& records, std::uint64_t span, Take take) {
   bool ended = false;
   while (span > 0) {
     std::span<const std::uint8_t> piece = NextPiece(records, span);
-    if (piece.empty()) break;  // the end of the file: the rest reads as NUL
+    if (piece.empty()) break;
     if (!ended) {
       std::string_view text = TextBeforeNul(AsText(piece));
       ended = text.size() < piece.size();
-      Append(line, text);
+      take(text);
     }
     SkipBytes(records, piece.size());
     span -= piece.size();
@@ -47,38 +49,31 @@ void AppendStoredText(LineBuilder& line, FileReader& records, std::uint64_t span
   SkipBytes(records, span);
 }
 
+void AppendStoredText(LineBuilder& line, FileReader& records, std::uint64_t span) {
+  ForEachTextPiece(records, span, [&line](std::string_view text) { Append(line, text); });
+}
+
 // A character field in the delimited layout: its text without leading blanks and tabs and without trailing
 // blanks, trimmed as a whole however many buffer loads it spans.
 void AppendTrimmedText(LineBuilder& line, FileReader& records, std::uint64_t span) {
-  bool ended = false;
   bool leading = true;
   std::uint64_t heldBlanks = 0;
-  while (span > 0) {
-    std::span<const std::uint8_t> piece = NextPiece(records, span);
-    if (piece.empty()) break;
-    if (!ended) {
-      std::string_view text = TextBeforeNul(AsText(piece));
-      ended = text.size() < piece.size();
-      if (leading) {
-        std::size_t first = text.find_first_not_of(" \t");
-        text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-        leading = text.empty();
-      }
-      if (!text.empty()) {
-        std::size_t last = text.find_last_not_of(' ');
-        if (last == std::string_view::npos) {
-          heldBlanks += text.size();
-        } else {
-          AppendFill(line, ' ', heldBlanks);
-          Append(line, text.substr(0, last + 1));
-          heldBlanks = text.size() - last - 1;
-        }
-      }
+  ForEachTextPiece(records, span, [&](std::string_view text) {
+    if (leading) {
+      std::size_t first = text.find_first_not_of(" \t");
+      text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+      leading = text.empty();
     }
-    SkipBytes(records, piece.size());
-    span -= piece.size();
-  }
-  SkipBytes(records, span);
+    if (text.empty()) return;
+    std::size_t last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) {
+      heldBlanks += text.size();
+      return;
+    }
+    AppendFill(line, ' ', heldBlanks);
+    Append(line, text.substr(0, last + 1));
+    heldBlanks = text.size() - last - 1;
+  });
 }
 
 std::vector<DumpField> ReadDumpFields(FileReader& table, std::uint16_t fieldCount) {
@@ -183,7 +178,7 @@ void AddToBatch(Run& run, LineBatch& batch, const char* record, const std::vecto
   std::size_t needed = 2 + static_cast<std::size_t>(lineRoom) + kBlock;
   if (batch.start != nullptr && static_cast<std::size_t>(batch.out - batch.start) + needed > kMaxReserve)
     EndBatch(run, batch);
-  if (batch.start == nullptr) batch.start = batch.out = BeginLinesInPlace(run, kMaxReserve);
+  if (batch.start == nullptr) batch.start = batch.out = BeginInPlace(run, kMaxReserve);
   *batch.out++ = '\r';
   *batch.out++ = '\n';
   char* lineStart = batch.out;
@@ -200,7 +195,7 @@ void WriteRecord(LineBuilder& line, FileReader& records, const std::vector<DumpF
   const RunOptions& options = run.options;
   ReportWriter(run, 1, "");
   if (record != nullptr) {
-    char* start = BeginTextInPlace(run, static_cast<std::size_t>(lineRoom) + kBlock);
+    char* start = BeginInPlace(run, static_cast<std::size_t>(lineRoom) + kBlock);
     char* end = BuildLine(start, record, fields, options, recordSize);
     EndTextInPlace(run, static_cast<std::size_t>(end - start));
     SkipBytes(records, recordSize);

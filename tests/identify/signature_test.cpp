@@ -19,20 +19,27 @@ struct Variation {
   bool holds;
 };
 
-template <typename Test>
-void CheckVariations(const Bytes& base, Test test, const std::vector<Variation>& variations) {
+using SignatureTest = bool (*)(FileReader&);
+
+// The answer of one test on a file holding `bytes`.
+bool Judge(SignatureTest test, const Bytes& bytes) {
+  FakePlatform platform;
+  platform.AddFile("F", bytes);
+  FileReader reader;
+  EXPECT_TRUE(OpenReader(reader, platform, "F"));
+  bool holds = test(reader);
+  CloseReader(reader);
+  return holds;
+}
+
+void CheckVariations(const Bytes& base, SignatureTest test, const std::vector<Variation>& variations) {
   for (const Variation& v : variations) {
     Bytes file = base;
     for (auto [offset, value] : v.bytes) {
       if (offset >= file.size()) file.resize(offset + 1);
       file[offset] = value;
     }
-    FakePlatform platform;
-    platform.AddFile("F", file);
-    FileReader reader;
-    ASSERT_TRUE(OpenReader(reader, platform, "F"));
-    EXPECT_EQ(test(reader), v.holds) << v.label;
-    CloseReader(reader);
+    EXPECT_EQ(Judge(test, file), v.holds) << v.label;
   }
 }
 
@@ -98,28 +105,19 @@ TEST(Signature, Ndx) {
 
 TEST(Signature, ZerosAndShortFilesPassNothing) {
   for (std::size_t size : {0u, 24u, 63u, 627u, 628u, 2000u}) {
-    FakePlatform platform;
-    platform.AddFile("F", Bytes(size, 0));
-    FileReader reader;
-    ASSERT_TRUE(OpenReader(reader, platform, "F"));
-    EXPECT_FALSE(IsDbfTable(reader)) << size;
-    EXPECT_FALSE(IsNtxIndex(reader)) << size;
-    EXPECT_FALSE(IsNdxIndex(reader)) << size;
-    CloseReader(reader);
+    EXPECT_FALSE(Judge(IsDbfTable, Bytes(size, 0))) << size;
+    EXPECT_FALSE(Judge(IsNtxIndex, Bytes(size, 0))) << size;
+    EXPECT_FALSE(Judge(IsNdxIndex, Bytes(size, 0))) << size;
   }
   // One byte short of what each test decides on.
-  struct Case { Bytes file; std::size_t cut; bool (*test)(FileReader&); };
+  struct Case { Bytes file; std::size_t cut; SignatureTest test; };
   Case cases[] = {{DbfBuilder().Field("NAME", 'C', 10).Build(), 63, IsDbfTable},
                   {fixtures::BuildNtx({}), 627, IsNtxIndex},
                   {fixtures::BuildNdx({}), 24, IsNdxIndex}};
   for (Case& c : cases) {
     for (std::size_t size : {c.cut + 1, c.cut}) {
-      FakePlatform platform;
-      platform.AddFile("F", Bytes(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(size)));
-      FileReader reader;
-      ASSERT_TRUE(OpenReader(reader, platform, "F"));
-      EXPECT_EQ(c.test(reader), size == c.cut + 1) << size;
-      CloseReader(reader);
+      Bytes cut(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(size));
+      EXPECT_EQ(Judge(c.test, cut), size == c.cut + 1) << size;
     }
   }
 }

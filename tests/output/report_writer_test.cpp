@@ -134,7 +134,7 @@ TEST(ReportWriter, LinesInPlaceLeaveTheStateOfOneCallPerLine) {
   ASSERT_TRUE(LinesInPlaceAllowed(batched.run));
   std::string bytes;
   for (const std::string& line : lines) bytes += "\r\n" + line;
-  char* room = BeginLinesInPlace(batched.run, bytes.size());
+  char* room = BeginInPlace(batched.run, bytes.size());
   std::copy(bytes.begin(), bytes.end(), room);
   EndLinesInPlace(batched.run, bytes.size(), static_cast<std::uint32_t>(lines.size()), lines.back().size());
 
