@@ -1,7 +1,7 @@
 // Both separators count, so arguments typed in DOS style work unchanged on this host.
 #include "app/expand.h"
 
-#include "platform/wildcard.h"
+#include "text/name_pattern.h"
 
 namespace vorn {
 

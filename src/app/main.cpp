@@ -1,10 +1,13 @@
-// VORN's entry: the real platform, one run, its exit status.
+// VORN's entry: the real platform, one run over the arguments, its exit status.
+#include <string>
+#include <vector>
+
 #include "app/run.h"
 #include "app/run_loop.h"
-#include "platform/posix_platform.h"
+#include "platform/posix/posix_platform.h"
 
 int main(int argc, char** argv) {
-  vorn::PosixPlatform platform(argc, argv);
-  vorn::Run run(platform);
+  vorn::PosixPlatform posix;
+  vorn::Run run(posix.Interfaces(), std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   return vorn::RunProgram(run);
 }

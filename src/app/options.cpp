@@ -2,8 +2,8 @@
 #include "app/options.h"
 
 #include "app/usage.h"
-#include "format/text.h"
-#include "output/console_route.h"
+#include "app/console_route.h"
+#include "text/text.h"
 
 namespace vorn {
 namespace {

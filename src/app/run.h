@@ -1,13 +1,16 @@
-// The state of one run, in one record handed to everything that needs it, so a test can build its own.
+// The state of one run, in one record that only the app's own functions take: the reports get narrow
+// pieces of it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/console_route.h"
 #include "app/run_options.h"
-#include "output/report_writer_state.h"
-#include "platform/file_reader.h"
+#include "bytes/file_reader.h"
+#include "formats/file_kind.h"
 #include "platform/platform.h"
+#include "reports/line_writer.h"
 
 namespace vorn {
 
@@ -17,23 +20,22 @@ struct CurrentFile {
   std::string foundName;
   std::string currentPath;
   FileReader file;
-  char typeCode = ' ';
-  std::string typeName;
-  std::string typeNote;
+  FileKind kind = FileKind::NotRecognised;
+  bool recognised = false;  // by its content, not by the user's answer
 };
 
 struct Run {
-  explicit Run(Platform& platform) : platform(platform) {}
+  Run(Platform platform, std::vector<std::string> arguments)
+      : platform(platform), arguments(std::move(arguments)), writer(platform.output, platform.screen) {}
 
-  Platform& platform;
+  Platform platform;
+  std::vector<std::string> arguments;  // as the shell passed them, without the program name
   RunOptions options;
-  ReportWriterState writer;
+  LineWriter writer;
   ConsoleMode consoleMode = ConsoleMode::Display;
   std::vector<std::string> words;  // the arguments, upper-cased
   std::string currentArgument;
   CurrentFile current;
-  bool writeFailureReported = false;
-  int exitStatus = 0;
 };
 
 }  // namespace vorn

@@ -4,25 +4,55 @@
 
 #include "app/expand.h"
 #include "app/options.h"
+#include "app/questions.h"
 #include "app/usage.h"
-#include "format/text.h"
-#include "identify/file_kind.h"
-#include "identify/type_listing.h"
-#include "identify/unrecognised.h"
-#include "index/ndx_header.h"
-#include "index/ntx_header.h"
-#include "output/report_writer.h"
-#include "table/structure_report.h"
+#include "formats/dbf_table.h"
+#include "formats/ndx_header.h"
+#include "formats/ntx_header.h"
+#include "reports/index_reports.h"
+#include "reports/record_dump.h"
+#include "reports/structure_report.h"
+#include "reports/type_listing.h"
+#include "text/text.h"
 
 namespace vorn {
 namespace {
 
-void ReportByType(Run& run) {
-  switch (run.current.typeCode) {
-    case 'D': ReportTableStructure(run); break;
-    case 'T': ReportNtxHeader(run); break;
-    case 'N': ReportNdxHeader(run); break;
-    default: break;  // FDX, IDX and any other answer have no report
+DumpOptions DumpOptionsOf(const RunOptions& options) {
+  DumpOptions dump;
+  dump.layout = options.sdf ? RecordLayout::Sdf : options.delimited ? RecordLayout::Delimited : RecordLayout::Tabular;
+  dump.delimiter = options.delimiter;
+  dump.recordsOnly = options.dumpOnly;
+  return dump;
+}
+
+// The label of a kind the content decided; a kind the user named at the question has none.
+std::string_view TypeName(const CurrentFile& current) {
+  const FileKindRow* row = KindRow(current.kind);
+  return current.recognised && row != nullptr ? row->typeName : std::string_view();
+}
+
+void ReportByKind(Run& run) {
+  CurrentFile& current = run.current;
+  switch (current.kind) {
+    case FileKind::Dbf: {
+      DbfTable table = ReadDbfTable(current.file);
+      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly);
+      if (run.options.dump)
+        DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
+                    DumpOptionsOf(run.options));
+      break;
+    }
+    case FileKind::Ntx:
+      ReportNtxHeader(run.writer, ReadNtxHeader(current.file), TypeName(current), current.foundName);
+      break;
+    case FileKind::Ndx:
+      ReportNdxHeader(run.writer, ReadNdxHeader(current.file), TypeName(current), current.foundName);
+      break;
+    case FileKind::Fdx:
+    case FileKind::Idx:
+    case FileKind::NotRecognised:
+      break;  // no report for these
   }
 }
 
@@ -30,56 +60,64 @@ void HandleFile(Run& run, const std::string& name) {
   CurrentFile& current = run.current;
   current.foundName = name;
   current.currentPath = current.directoryPart + name;
-  if (!OpenReader(current.file, run.platform, current.currentPath)) {
-    WriteOpenError(run);
+  if (!OpenReader(current.file, run.platform.files, current.currentPath)) {
+    WriteOpenError(run.writer, current.currentPath);
     return;
   }
-  ClassifyFile(run);
-  if (!IsRecognised(current)) {
+  current.kind = IdentifyFile(current.file);
+  current.recognised = current.kind != FileKind::NotRecognised;
+  if (!current.recognised) {
     if (!run.options.autoSkip) {
-      current.typeCode = AskForFileType(run);
-      ReportByType(run);
+      current.kind = AskForFileType(run);
+      ReportByKind(run);
     }
   } else if (run.options.idOnly) {
-    WriteListingLine(run);
+    const FileKindRow* row = KindRow(current.kind);
+    WriteListingLine(run.writer, current.foundName, row->typeName, row->typeNote);
   } else {
-    ReportByType(run);
+    ReportByKind(run);
   }
   CloseReader(current.file);
 }
 
+// The directory the /id heading names: the one typed, or the current directory for an argument without one.
+std::string ListingDirectory(Run& run) {
+  if (!run.current.directoryPart.empty()) return run.current.directoryPart;
+  return run.platform.files.CurrentDirectory() + run.platform.files.DirectorySeparator();
+}
+
 void HandleArgument(Run& run) {
   run.currentArgument = WithDefaultExtension(run.currentArgument);
-  std::vector<std::string> names = run.platform.FindFiles(run.currentArgument);
+  std::vector<std::string> names = run.platform.files.FindFiles(run.currentArgument);
   if (names.empty()) {
-    ReportWriter(run, 2, "No files found matching " + run.currentArgument + "\r\n");
+    ReportWriter(run.writer, 2, "No files found matching " + run.currentArgument + "\r\n");
     return;
   }
   run.current.directoryPart = DirectoryPart(run.currentArgument);
-  if (run.options.idOnly) WriteListingHeading(run);
+  if (run.options.idOnly) WriteListingHeading(run.writer, ListingDirectory(run));
   for (const std::string& name : names) HandleFile(run, name);
-  ReportWriter(run, 1, "");
+  ReportWriter(run.writer, 1, "");
 }
 
 }  // namespace
 
 int RunProgram(Run& run) {
-  for (const std::string& argument : run.platform.Arguments()) run.words.push_back(ToUpper(argument));
-  run.writer.redirected = !run.platform.StandardOutputIsCharacterDevice();
+  for (const std::string& argument : run.arguments) run.words.push_back(ToUpper(argument));
   if (run.words.empty()) {
     ShowUsage(run);  // still in display mode: the usage reaches the screen even when output is redirected
   } else {
     run.consoleMode = ConsoleMode::StandardOutput;
     std::size_t word = 1;
     if (ReadOptions(run, word) == OptionOutcome::GoOn) {
+      SetPause(run.writer, run.options.pause);
       for (; word <= run.words.size(); ++word) {
         run.currentArgument = CommandWord(run, word);
         HandleArgument(run);
       }
     }
   }
-  FinishReportOutput(run);
-  return run.exitStatus;
+  FinishReportOutput(run.writer);
+  return run.writer.writeFailed ? 1 : 0;
 }
 
 }  // namespace vorn

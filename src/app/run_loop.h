@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-// Runs the whole program over run.platform's arguments; answers the exit status.
+// Runs the whole program over run.arguments; answers the exit status.
 int RunProgram(Run& run);
 
 }  // namespace vorn

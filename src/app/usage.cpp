@@ -1,11 +1,14 @@
 // The usage lines, exactly as users and their scripts have seen them for years.
 #include "app/usage.h"
 
-#include "output/console_route.h"
+#include <string>
+
+#include "app/console_route.h"
 
 namespace vorn {
+namespace {
 
-const std::string_view kUsageLines[23] = {
+constexpr std::string_view kUsageLines[] = {
     "VORN.EXE (v1.01) - the DBF structure and record output program",
     "Copyright (C) 2026 the VORN developers",
     "",
@@ -31,8 +34,10 @@ const std::string_view kUsageLines[23] = {
     "  VORN /id *.*           -->  show the type for any valid files",
 };
 
+}  // namespace
+
 void ShowUsage(Run& run) {
-  run.platform.ClearScreen();
+  run.platform.screen.ClearScreen();
   std::string text;
   for (std::string_view line : kUsageLines) {
     text += line;

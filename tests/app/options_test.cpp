@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/usage.h"
-#include "format/text.h"
+#include "text/text.h"
 #include "support/fake_platform.h"
 #include "support/golden.h"
+#include "support/usage_text.h"
 
 namespace vorn {
 namespace {
@@ -67,7 +67,7 @@ TEST(Options, SetTheirFlags) {
   };
   for (const OptionCase& c : cases) {
     FakePlatform platform;
-    vorn::Run run(platform);
+    vorn::Run run(platform.Interfaces(), {});
     for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
     std::size_t first = 0;
     std::string label = ::testing::PrintToString(c.words);
@@ -87,7 +87,7 @@ TEST(Options, BadOptionIsNamedWithASlash) {
   };
   for (const Case& c : cases) {
     FakePlatform platform;
-    vorn::Run run(platform);
+    vorn::Run run(platform.Interfaces(), {});
     run.consoleMode = ConsoleMode::StandardOutput;
     for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
     std::size_t first = 0;
@@ -99,20 +99,19 @@ TEST(Options, BadOptionIsNamedWithASlash) {
 TEST(Options, HelpEndsTheRunBeforeLaterWords) {
   for (const char* help : {"/?", "/h", "-?", "/H"}) {
     FakePlatform platform;
-    vorn::Run run(platform);
+    vorn::Run run(platform.Interfaces(), {});
     run.consoleMode = ConsoleMode::StandardOutput;
     run.words = {ToUpper(help), "/X", "TEST"};
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop) << help;
     EXPECT_EQ(platform.screen, "[clear]") << help;
-    EXPECT_TRUE(platform.standardOutput.starts_with(kUsageLines[0])) << help;
-    EXPECT_EQ(platform.standardOutput.find("Invalid"), std::string::npos) << help;
+    EXPECT_BYTES(testing::kUsageText, platform.standardOutput) << help;
   }
 }
 
 TEST(CommandWord, EmptyPastTheLastWord) {
   FakePlatform platform;
-  vorn::Run run(platform);
+  vorn::Run run(platform.Interfaces(), {});
   run.words = {"A B", "C"};
   EXPECT_EQ(CommandWord(run, 1), "A B");
   EXPECT_EQ(CommandWord(run, 2), "C");

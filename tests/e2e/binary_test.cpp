@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/usage.h"
 #include "fixtures/file_builders.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
+#include "support/usage_text.h"
 
 namespace vorn {
 namespace {
@@ -14,15 +14,6 @@ using testing::BinaryResult;
 using testing::BinaryRun;
 using testing::RunBinary;
 using testing::TempDirectory;
-
-std::string UsageText() {
-  std::string text;
-  for (std::string_view line : kUsageLines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
 
 const char kTestStructure[] =
     "\r\nDBF file name     : test.dbf"
@@ -53,17 +44,16 @@ struct BinaryFixture : ::testing::Test {
 TEST_F(BinaryFixture, HelpGoesToStandardOutput) {
   for (const char* help : {"/?", "-?", "/H", "/h"}) {
     BinaryResult result = Run({help, "/d", "test"});
-    EXPECT_BYTES(UsageText(), result.output);
+    EXPECT_BYTES(testing::kUsageText, result.output);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.exitStatus, 0);
   }
-  EXPECT_EQ(kUsageLines[4].size(), 76u);
 }
 
 TEST_F(BinaryFixture, NoArgumentsShowsUsageOnTheScreenOnly) {
   BinaryResult result = Run({});
   EXPECT_EQ(result.output, "");
-  EXPECT_BYTES(UsageText(), result.error);  // no terminal: the screen is standard error
+  EXPECT_BYTES(testing::kUsageText, result.error);  // no terminal: the screen is standard error
   EXPECT_EQ(result.exitStatus, 0);
 }
 

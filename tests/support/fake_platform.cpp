@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/wildcard.h"
+#include "text/name_pattern.h"
 
 namespace vorn::testing {
 namespace {
@@ -19,7 +19,7 @@ std::string WithSlashes(std::string_view path) {
 
 void FakePlatform::AddFile(const std::string& path, std::vector<std::uint8_t> bytes) { files[path] = std::move(bytes); }
 
-bool FakePlatform::WriteStandardOutput(std::string_view bytes) {
+bool FakePlatform::Write(std::string_view bytes) {
   if (outputRoom) {
     std::size_t taken = std::min(*outputRoom, bytes.size());
     standardOutput += bytes.substr(0, taken);
@@ -31,12 +31,13 @@ bool FakePlatform::WriteStandardOutput(std::string_view bytes) {
   return true;
 }
 
-char* FakePlatform::ReserveStandardOutput(std::size_t count) {
-  reserved_.assign(count, '\0');
-  return reserved_.data();
+// Always the most a real buffer could give, so a test sees the writer use all of it.
+std::span<char> FakePlatform::Reserve(std::size_t) {
+  reserved_.assign(kMaxReserve, '\0');
+  return {reserved_.data(), reserved_.size()};
 }
 
-bool FakePlatform::CommitStandardOutput(std::size_t count) { return WriteStandardOutput(std::string_view(reserved_).substr(0, count)); }
+bool FakePlatform::Commit(std::size_t count) { return Write(std::string_view(reserved_).substr(0, count)); }
 
 int FakePlatform::WaitKey() {
   keyWaitsAt.push_back(standardOutput.size());

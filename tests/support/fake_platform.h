@@ -14,10 +14,9 @@
 
 namespace vorn::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public FileSystem, public ReportOutput, public Screen {
  public:
   // Set up by the test.
-  std::vector<std::string> arguments;
   bool characterDevice = false;  // true: standard output is the console
   std::map<std::string, std::vector<std::uint8_t>> files;  // by path, "/" separated, as stored
   std::set<std::string> unopenable;
@@ -34,26 +33,32 @@ class FakePlatform : public Platform {
   std::size_t readCalls = 0;
   int openHandles = 0;
 
+  Platform Interfaces() { return Platform{*this, *this, *this}; }
   void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
 
-  const std::vector<std::string>& Arguments() override { return arguments; }
-  bool StandardOutputIsCharacterDevice() override { return characterDevice; }
-  bool WriteStandardOutput(std::string_view bytes) override;
-  bool FlushStandardOutput() override { return !outputFailed_; }
-  char* ReserveStandardOutput(std::size_t count) override;
-  bool CommitStandardOutput(std::size_t count) override;
-  void WriteStandardError(std::string_view bytes) override { standardError += bytes; }
+  // FileSystem
+  std::vector<std::string> FindFiles(std::string_view pattern) override;
+  std::string CurrentDirectory() override { return currentDirectory; }
+  char DirectorySeparator() const override { return '/'; }
+  FileHandle OpenFile(std::string_view path) override;
+  std::uint64_t FileSize(FileHandle file) override;
+  std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;
+  void CloseFile(FileHandle file) override;
+
+  // ReportOutput: nothing is held back, so a flush has nothing to do.
+  bool IsCharacterDevice() override { return characterDevice; }
+  bool Write(std::string_view bytes) override;
+  bool Flush() override { return !outputFailed_; }
+  std::span<char> Reserve(std::size_t atLeast) override;
+  bool Commit(std::size_t count) override;
+  void WriteError(std::string_view bytes) override { standardError += bytes; }
+
+  // Screen
   void ScreenWrite(std::string_view text) override { screen += text; }
   void ClearScreen() override { screen += "[clear]"; }
   void ShowCursor() override { screen += "[show]"; }
   void HideCursor() override { screen += "[hide]"; }
   int WaitKey() override;
-  std::vector<std::string> FindFiles(std::string_view pattern) override;
-  std::string CurrentDirectory() override { return currentDirectory; }
-  FileHandle OpenFile(std::string_view path) override;
-  std::uint64_t FileSize(FileHandle file) override;
-  std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;
-  void CloseFile(FileHandle file) override;
 
  private:
   const std::string* FindPath(std::string_view path) const;

@@ -1,13 +1,13 @@
 // The fake run uses the same run loop as the program.
 #include "support/fake_run.h"
 
+#include "app/run.h"
 #include "app/run_loop.h"
 
 namespace vorn::testing {
 
 FakeRunResult RunFake(FakePlatform& platform, const std::vector<std::string>& arguments) {
-  platform.arguments = arguments;
-  vorn::Run run(platform);
+  vorn::Run run(platform.Interfaces(), arguments);
   FakeRunResult result;
   result.exitStatus = RunProgram(run);
   result.output = platform.standardOutput;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run.h"
 #include "support/fake_platform.h"
 
 namespace vorn::testing {

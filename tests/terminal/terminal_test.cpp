@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "app/usage.h"
 #include "fixtures/file_builders.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
+#include "support/usage_text.h"
 #include "terminal/pty_session.h"
 
 namespace vorn {
@@ -86,7 +86,7 @@ TEST_F(TerminalTest, NoArgumentsClearsTheScreenForUsageWhileTheFileStaysEmpty) {
   ASSERT_TRUE(session);
   EXPECT_EQ(session->WaitExit(), 0);
   EXPECT_NE(session->Received().find("\x1b[H\x1b[2J"), std::string::npos);
-  for (std::string_view line : kUsageLines) EXPECT_NE(session->Lines().find(line), std::string::npos) << line;
+  for (std::string_view line : testing::UsageLines()) EXPECT_NE(session->Lines().find(line), std::string::npos) << line;
   EXPECT_EQ(ReadWholeFile(out), "");
 }
 
@@ -94,16 +94,15 @@ TEST_F(TerminalTest, HelpOnTheTerminalAndIntoAFile) {
   std::optional<PtySession> shown = Start(Vorn({"/?"}));
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->WaitExit(), 0);
-  for (std::string_view line : kUsageLines) EXPECT_NE(shown->Lines().find(line), std::string::npos) << line;
+  for (std::string_view line : testing::UsageLines()) EXPECT_NE(shown->Lines().find(line), std::string::npos) << line;
 
   std::string out = dir.path + "/help.txt";
   std::optional<PtySession> redirected = Start(Vorn({"/?"}, out));
   ASSERT_TRUE(redirected);
   EXPECT_EQ(redirected->WaitExit(), 0);
   std::string file = ReadWholeFile(out);
-  EXPECT_TRUE(file.starts_with(std::string(kUsageLines[0]) + "\r\n"));
-  EXPECT_TRUE(file.ends_with(std::string(kUsageLines[22]) + "\r\n"));
-  EXPECT_EQ(redirected->Lines().find(kUsageLines[0]), std::string::npos);
+  EXPECT_BYTES(testing::kUsageText, file);
+  EXPECT_EQ(redirected->Lines().find(testing::UsageLines()[0]), std::string::npos);
 }
 
 TEST_F(TerminalTest, WideRecordsShowTheirFirst79CharactersAndNeverWrap) {

@@ -1,0 +1,35 @@
+// The questions go to the screen even when standard output is redirected, and are never paged.
+#include "app/questions.h"
+
+#include "text/text.h"
+
+namespace vorn {
+namespace {
+
+char UpperKey(int key) {
+  std::string text = ToUpper(CharText(key));
+  return text.empty() ? ' ' : text[0];
+}
+
+}  // namespace
+
+FileKind AskForFileType(Run& run) {
+  const std::string& path = run.current.currentPath;
+  Screen& screen = run.platform.screen;
+  run.consoleMode = ConsoleMode::Display;
+  ConsoleWrite(run, "\r\n");
+  ConsoleWrite(run, "WARNING: " + path + " does not appear to be a valid DBF or index file.\r\n");
+  ConsoleWrite(run, "OK to skip this file (y,n)? ");
+  screen.ShowCursor();
+  FileKind kind = FileKind::NotRecognised;
+  if (UpperKey(screen.WaitKey()) == 'N') {
+    ConsoleWrite(run, "\r\nWhat type of should " + path + " be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? ");
+    kind = KindOfLetter(UpperKey(screen.WaitKey()));
+  }
+  screen.HideCursor();
+  ConsoleWrite(run, "\r\n");
+  run.consoleMode = ConsoleMode::StandardOutput;
+  return kind;
+}
+
+}  // namespace vorn

@@ -1,0 +1,73 @@
+// Buffered reading: one pread per 64 KiB however the callers seek and read inside it.
+#include "bytes/file_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorn {
+
+bool OpenReader(FileReader& reader, FileSystem& files, std::string_view path) {
+  CloseReader(reader);
+  FileHandle handle = files.OpenFile(path);
+  if (handle == kNoFile) return false;
+  reader.files = &files;
+  reader.handle = handle;
+  reader.size = files.FileSize(handle);
+  reader.position = 0;
+  if (!reader.buffer) reader.buffer = std::make_unique<std::uint8_t[]>(kReadBufferSize + kReadSlack);
+  reader.bufferStart = 0;
+  reader.bufferLength = 0;
+  return true;
+}
+
+void CloseReader(FileReader& reader) {
+  if (reader.handle != kNoFile) reader.files->CloseFile(reader.handle);
+  reader.handle = kNoFile;
+  reader.size = 0;
+  reader.position = 0;
+  reader.bufferLength = 0;
+}
+
+bool IsOpen(const FileReader& reader) { return reader.handle != kNoFile; }
+
+void SeekTo(FileReader& reader, std::uint64_t offset) { reader.position = offset; }
+
+void SkipBytes(FileReader& reader, std::uint64_t count) {
+  reader.position = count > UINT64_MAX - reader.position ? UINT64_MAX : reader.position + count;
+}
+
+std::uint64_t BytesLeft(const FileReader& reader) {
+  return reader.position < reader.size ? reader.size - reader.position : 0;
+}
+
+std::span<const std::uint8_t> PeekBytes(FileReader& reader, std::size_t count) {
+  std::uint64_t left = BytesLeft(reader);
+  if (left == 0 || count == 0 || !IsOpen(reader)) return {};
+  std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>({count, left, kReadBufferSize}));
+  bool inBuffer = reader.position >= reader.bufferStart &&
+                  reader.position - reader.bufferStart + wanted <= reader.bufferLength;
+  if (!inBuffer) {
+    reader.bufferStart = reader.position;
+    std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadBufferSize));
+    reader.bufferLength = reader.files->ReadAt(reader.handle, reader.position, reader.buffer.get(), fill);
+  }
+  std::size_t offset = static_cast<std::size_t>(reader.position - reader.bufferStart);
+  if (offset >= reader.bufferLength) return {};  // the file shrank under us: read as its end
+  return {reader.buffer.get() + offset, std::min(wanted, reader.bufferLength - offset)};
+}
+
+std::size_t ReadBytes(FileReader& reader, std::span<std::uint8_t> destination) {
+  std::size_t delivered = 0;
+  while (delivered < destination.size()) {
+    std::span<const std::uint8_t> piece = PeekBytes(reader, destination.size() - delivered);
+    if (piece.empty()) break;
+    std::memcpy(destination.data() + delivered, piece.data(), piece.size());
+    delivered += piece.size();
+    reader.position += piece.size();
+  }
+  std::fill(destination.begin() + static_cast<std::ptrdiff_t>(delivered), destination.end(), 0);
+  SkipBytes(reader, destination.size() - delivered);
+  return delivered;
+}
+
+}  // namespace vorn

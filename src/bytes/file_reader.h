@@ -1,0 +1,49 @@
+// A buffered, read-only view of one open file. Seeks inside the buffer cost no system call, and bytes past
+// the end of the file read as zero, so a reader of a damaged file never sees undefined bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace vorn {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+// The buffer holds this many bytes more than it ever fills, so a caller that copies in blocks of 16 may read
+// up to 15 bytes past the end of a view without leaving the buffer.
+constexpr std::size_t kReadSlack = 16;
+
+struct FileReader {
+  FileSystem* files = nullptr;
+  FileHandle handle = kNoFile;
+  std::uint64_t size = 0;
+  std::uint64_t position = 0;
+  std::unique_ptr<std::uint8_t[]> buffer;
+  std::uint64_t bufferStart = 0;
+  std::size_t bufferLength = 0;
+};
+
+// False when the file cannot be opened; the reader then stays closed.
+bool OpenReader(FileReader& reader, FileSystem& files, std::string_view path);
+void CloseReader(FileReader& reader);
+bool IsOpen(const FileReader& reader);
+
+void SeekTo(FileReader& reader, std::uint64_t offset);
+void SkipBytes(FileReader& reader, std::uint64_t count);
+
+// Fills `destination` from the current position and moves past it; bytes the file does not hold are 0.
+// Answers how many bytes the file delivered.
+std::size_t ReadBytes(FileReader& reader, std::span<std::uint8_t> destination);
+
+// Up to `count` bytes at the current position, straight from the buffer, without moving. The view may be
+// shorter than asked (the buffer's end); it is empty only at the end of the file.
+std::span<const std::uint8_t> PeekBytes(FileReader& reader, std::size_t count);
+
+// Bytes from the current position to the end of the file.
+std::uint64_t BytesLeft(const FileReader& reader);
+
+}  // namespace vorn

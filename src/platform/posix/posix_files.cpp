@@ -1,0 +1,83 @@
+// The search never returns directories, dot-files, FIFOs, devices or sockets, and an open that would block
+// (a FIFO that appeared after the search) fails instead.
+#include "platform/posix/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/posix/posix_paths.h"
+#include "text/name_pattern.h"
+
+namespace vorn {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int Descriptor(FileHandle file) { return static_cast<int>(file); }
+
+}  // namespace
+
+std::vector<std::string> PosixFiles::FindFiles(std::string_view pattern) {
+  std::size_t nameStart = NamePartStart(pattern);
+  std::string directory = nameStart == 0 ? std::string() : ResolvePathCaseBlind(pattern.substr(0, nameStart));
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  std::string_view namePattern = pattern.substr(nameStart);
+  std::vector<std::string> found;
+  for (const std::string& name : SortedEntries(directory)) {
+    if (name[0] == '.') continue;  // hidden
+    if (!MatchesPattern(namePattern, name)) continue;
+    if (IsRegularFile(directory + name)) found.push_back(name);
+  }
+  return found;
+}
+
+std::string PosixFiles::CurrentDirectory() {
+  std::vector<char> path(PATH_MAX + 1);
+  if (getcwd(path.data(), path.size()) == nullptr) return ".";
+  std::string text(path.data());
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text == "/" ? std::string() : text;
+}
+
+FileHandle PosixFiles::OpenFile(std::string_view path) {
+  std::string resolved = ResolvePathCaseBlind(path);
+  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kNoFile;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return kNoFile;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::uint64_t PosixFiles::FileSize(FileHandle file) {
+  struct stat info {};
+  if (fstat(Descriptor(file), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t PosixFiles::ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
+                               std::size_t count) {
+  std::size_t delivered = 0;
+  while (delivered < count) {
+    ssize_t got = pread(Descriptor(file), destination + delivered, count - delivered,
+                        static_cast<off_t>(offset + delivered));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    delivered += static_cast<std::size_t>(got);
+  }
+  return delivered;
+}
+
+void PosixFiles::CloseFile(FileHandle file) { close(Descriptor(file)); }
+
+}  // namespace vorn

@@ -1,0 +1,21 @@
+// Files and the directory search of the POSIX platform: regular files only, found case-blind, read with
+// pread.
+#pragma once
+
+#include "platform/files.h"
+
+namespace vorn {
+
+class PosixFiles : public FileSystem {
+ public:
+  std::vector<std::string> FindFiles(std::string_view pattern) override;
+  std::string CurrentDirectory() override;
+  char DirectorySeparator() const override { return '/'; }
+  FileHandle OpenFile(std::string_view path) override;
+  std::uint64_t FileSize(FileHandle file) override;
+  std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
+                     std::size_t count) override;
+  void CloseFile(FileHandle file) override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,97 @@
+// The signal handlers and key mode that leave the terminal as it was found whatever ends the run.
+#include "platform/posix/terminal_restore.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <initializer_list>
+
+namespace vorn {
+namespace {
+
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+// What must be undone on the way out, by the normal path or by a signal.
+struct TerminalRestore {
+  volatile sig_atomic_t keyModeActive = 0;
+  volatile sig_atomic_t cursorHidden = 0;
+  int keyFd = 0;
+  int screenFd = -1;
+  struct termios savedMode {};
+};
+TerminalRestore gRestore;
+
+void OnFatalSignal(int signalNumber) {
+  RestoreTerminal();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// A signal the caller set to be ignored (nohup, a background job) stays ignored. SIGPIPE is the exception:
+// a reader that went away must end the run at once, not after the rest of a gigabyte table.
+void InstallSignalHandlers() {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    if (signalNumber != SIGPIPE && current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+bool WriteAllRaw(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t written = write(fd, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Async-signal-safe: only tcsetattr, write and the re-raise.
+void RestoreTerminal() {
+  if (gRestore.keyModeActive) {
+    tcsetattr(gRestore.keyFd, TCSANOW, &gRestore.savedMode);
+    gRestore.keyModeActive = 0;
+  }
+  if (gRestore.cursorHidden && gRestore.screenFd >= 0) {
+    WriteAllRaw(gRestore.screenFd, kShowCursor, sizeof kShowCursor - 1);
+    gRestore.cursorHidden = 0;
+  }
+}
+
+void WatchTerminal(int screenFd) {
+  gRestore.screenFd = screenFd;
+  gRestore.keyFd = 0;
+  InstallSignalHandlers();
+}
+
+void ForgetTerminal() { gRestore.screenFd = -1; }
+
+void BeginKeyMode() {
+  if (isatty(gRestore.keyFd) != 1 || tcgetattr(gRestore.keyFd, &gRestore.savedMode) != 0) return;
+  struct termios keyMode = gRestore.savedMode;
+  keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  gRestore.keyModeActive = 1;
+  tcsetattr(gRestore.keyFd, TCSANOW, &keyMode);
+}
+
+void EndKeyMode() {
+  if (!gRestore.keyModeActive) return;
+  tcsetattr(gRestore.keyFd, TCSANOW, &gRestore.savedMode);
+  gRestore.keyModeActive = 0;
+}
+
+void NoteCursorHidden(bool hidden) { gRestore.cursorHidden = hidden ? 1 : 0; }
+
+}  // namespace vorn

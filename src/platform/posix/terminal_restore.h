@@ -1,0 +1,24 @@
+// The terminal state that a key wait or a hidden cursor changes, kept in one process-wide record because a
+// signal handler must be able to put it back. Internal to the POSIX platform; nothing else is global.
+#pragma once
+
+#include <cstddef>
+
+namespace vorn {
+
+// Remembers the screen (a terminal, or -1) and puts the terminal back on SIGINT, SIGTERM, SIGHUP and SIGPIPE.
+void WatchTerminal(int screenFd);
+// Puts back the key mode and the cursor, as a signal would; safe to call more than once.
+void RestoreTerminal();
+void ForgetTerminal();
+
+// Single keystrokes without echo on standard input, when it is a terminal, for the length of one key wait.
+void BeginKeyMode();
+void EndKeyMode();
+void NoteCursorHidden(bool hidden);
+
+// Writes all of `bytes`, retrying on EINTR and short writes; false when the system refused some.
+// Async-signal-safe.
+bool WriteAllRaw(int fd, const char* bytes, std::size_t count);
+
+}  // namespace vorn

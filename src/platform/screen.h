@@ -1,0 +1,27 @@
+// The screen and the keyboard: console messages, the cursor, and single keystrokes. Every call flushes the
+// report output first, so report text and screen text keep their order.
+#pragma once
+
+#include <string_view>
+
+namespace vorn {
+
+// WaitKey's answer at the end of input: no letter, so every question takes it as "any other key".
+constexpr int kEndOfInput = 0;
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // The controlling terminal, or standard error when there is none.
+  virtual void ScreenWrite(std::string_view text) = 0;
+  virtual void ClearScreen() = 0;
+  virtual void ShowCursor() = 0;
+  virtual void HideCursor() = 0;
+
+  // One keystroke, without echo: its character, the PC scan code for a cursor or function key, kEndOfInput
+  // when input has ended.
+  virtual int WaitKey() = 0;
+};
+
+}  // namespace vorn

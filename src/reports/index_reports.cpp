@@ -1,0 +1,37 @@
+// The index reports. Only the key line can reach the 254-character limit of a joined text.
+#include "reports/index_reports.h"
+
+#include <string>
+
+#include "bytes/stored_number.h"
+#include "text/text.h"
+
+namespace vorn {
+namespace {
+
+void ReportIndexCommon(LineWriter& writer, std::string_view typeName, std::string_view foundName,
+                       std::uint16_t keySize, std::string_view keyExpression, bool unique) {
+  ReportWriter(writer, 2, std::string(typeName) + " name :  " + std::string(foundName));
+  ReportWriter(writer, 1, "Key Size :  " + StoredNumberText(keySize));
+  ReportWriter(writer, 1, Join("Key      :  ", keyExpression));
+  ReportWriter(writer, 1, std::string("Unique   :  ") + (unique ? "On" : "Off"));
+}
+
+}  // namespace
+
+void ReportNtxHeader(LineWriter& writer, const NtxHeader& header, std::string_view typeName,
+                     std::string_view foundName) {
+  ReportIndexCommon(writer, typeName, foundName, header.keySize, header.keyExpression, header.unique);
+  ReportWriter(writer, 1, "Version  :  " + StoredNumberText(header.version));
+  ReportWriter(writer, 1, "Decimals :  " + StoredNumberText(header.decimals));
+  ReportWriter(writer, 1, "");
+}
+
+void ReportNdxHeader(LineWriter& writer, const NdxHeader& header, std::string_view typeName,
+                     std::string_view foundName) {
+  ReportIndexCommon(writer, typeName, foundName, header.keySize, header.keyExpression, header.unique);
+  ReportWriter(writer, 1, std::string("Key type :  ") + (header.keyType == 0 ? "Character" : "Numeric"));
+  ReportWriter(writer, 1, "");
+}
+
+}  // namespace vorn

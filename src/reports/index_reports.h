@@ -1,0 +1,19 @@
+// The NTX and NDX header reports: the lines both begin with (name, key size, key, unique), then the version
+// and decimals of an NTX index or the key type of an NDX index.
+#pragma once
+
+#include <string_view>
+
+#include "formats/ndx_header.h"
+#include "formats/ntx_header.h"
+#include "reports/line_writer.h"
+
+namespace vorn {
+
+// `typeName` heads the name line: the kind's label, or empty when the user chose the kind.
+void ReportNtxHeader(LineWriter& writer, const NtxHeader& header, std::string_view typeName,
+                     std::string_view foundName);
+void ReportNdxHeader(LineWriter& writer, const NdxHeader& header, std::string_view typeName,
+                     std::string_view foundName);
+
+}  // namespace vorn

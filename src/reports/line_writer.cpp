@@ -1,0 +1,184 @@
+// The line writer. Its counts run whether or not output is redirected; only the console uses them.
+#include "reports/line_writer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kBreaks = "\r\n\r\n\r\n\r\n";
+
+std::string_view BreakText(int count) {
+  return kBreaks.substr(0, static_cast<std::size_t>(std::clamp(count, 0, 4)) * 2);
+}
+
+// Past the page length every count behaves the same, so the count stops growing long before it could
+// overflow on a table of billions of records.
+constexpr std::int64_t kPageCountCeiling = 1 << 30;
+
+std::int32_t AddLines(std::int32_t count, std::uint64_t lines) {
+  std::uint64_t room = static_cast<std::uint64_t>(kPageCountCeiling - std::min<std::int64_t>(count, kPageCountCeiling));
+  return static_cast<std::int32_t>(count + static_cast<std::int64_t>(std::min(lines, room)));
+}
+
+std::int32_t AddColumns(std::int32_t column, std::uint64_t characters) {
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(column) + characters, INT32_MAX));
+}
+
+void NoteWriteResult(LineWriter& writer, bool complete) {
+  if (complete || writer.writeFailed) return;
+  writer.writeFailed = true;
+  writer.output.WriteError("\r\n\r\nError writing to redirected file\r\n");
+}
+
+bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() || writer.output.Write(bytes); }
+
+// One ReportWriter call, for callers that hold the writer.
+void WriteText(LineWriter& writer, int breaks, std::string_view text) {
+  if (writer.outputHandle == OutputTarget::NullDevice) return;
+
+  if (breaks > 0) {
+    writer.column = 0;
+    writer.lineHasRoom = true;
+  }
+  int fit = std::min(breaks, std::max(0, kPageLength - writer.pageLineCount));
+  int rest = breaks - fit;
+  int breaksToWrite = breaks;
+  if (!writer.redirected) {
+    text = writer.lineHasRoom ? text.substr(0, static_cast<std::size_t>(kLineWidth - writer.column)) : std::string_view();
+    if (writer.pause && rest > 0) {
+      std::string prompt(BreakText(fit));
+      prompt += kMorePrompt;
+      NoteWriteResult(writer, Write(writer, prompt) && writer.output.Flush());
+      writer.screen.WaitKey();
+      writer.pageLineCount = 0;
+      breaksToWrite = rest;
+    }
+  }
+  writer.column = AddColumns(writer.column, text.size());
+  writer.lineHasRoom = writer.column < kLineWidth;
+  writer.pageLineCount = AddLines(writer.pageLineCount, static_cast<std::uint64_t>(breaksToWrite));
+  bool complete = Write(writer, BreakText(breaksToWrite));
+  complete = Write(writer, text) && complete;
+  NoteWriteResult(writer, complete);
+}
+
+}  // namespace
+
+LineWriter::LineWriter(ReportOutput& output, Screen& screen)
+    : output(output), screen(screen), redirected(!output.IsCharacterDevice()) {}
+
+void SetPause(LineWriter& writer, bool pause) { writer.pause = pause; }
+
+void ReportWriter(LineWriter& writer, int breaks, std::string_view text) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  WriteText(writer, breaks, text);
+}
+
+void WriteUncounted(LineWriter& writer, std::string_view text) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  NoteWriteResult(writer, Write(writer, text));
+}
+
+OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  return std::exchange(writer.outputHandle, target);
+}
+
+void FinishReportOutput(LineWriter& writer) { NoteWriteResult(writer, writer.output.Flush()); }
+
+LinesInPlace::LinesInPlace(LineWriter& writer)
+    : writer_(writer), gathering_(writer.redirected && writer.outputHandle == OutputTarget::StandardOutput) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  writer_.linesInPlaceOpen = true;
+  if (!gathering_) {
+    scratch_ = std::make_unique<char[]>(kMaxReserve);
+    cursor_ = scratch_.get();
+    end_ = cursor_ + kMaxReserve;
+  }
+}
+
+void LinesInPlace::CommitGathered() {
+  if (regionStart_ == nullptr) return;
+  NoteWriteResult(writer_, writer_.output.Commit(static_cast<std::size_t>(cursor_ - regionStart_)));
+  regionStart_ = cursor_ = end_ = lineStart_ = nullptr;
+}
+
+char* LinesInPlace::RenewRoom(std::size_t count) {
+  assert(count <= kMaxRoom);
+  lineCommitted_ += static_cast<std::size_t>(cursor_ - lineStart_);
+  CommitGathered();
+  std::span<char> room = writer_.output.Reserve(count + kRoomSlack);
+  regionStart_ = cursor_ = lineStart_ = room.data();
+  end_ = room.data() + room.size();
+  return cursor_;
+}
+
+void LinesInPlace::WriteBuilt(std::size_t used) { WriteText(writer_, 0, std::string_view(cursor_, used)); }
+
+void LinesInPlace::NewLine() {
+  if (!gathering_) {
+    WriteText(writer_, 1, "");
+    return;
+  }
+  char* out = Room(2);
+  out[0] = '\r';
+  out[1] = '\n';
+  cursor_ = lineStart_ = out + 2;
+  lineCommitted_ = 0;
+  ++lines_;
+}
+
+void LinesInPlace::Append(std::string_view text) {
+  if (!gathering_) {
+    WriteText(writer_, 0, text);
+    return;
+  }
+  while (!text.empty()) {
+    if (cursor_ == end_) RenewRoom(1);
+    std::size_t piece = std::min(text.size(), static_cast<std::size_t>(end_ - cursor_));
+    std::memcpy(cursor_, text.data(), piece);
+    cursor_ += piece;
+    text.remove_prefix(piece);
+  }
+}
+
+void LinesInPlace::Fill(char fill, std::uint64_t count) {
+  if (!gathering_) {
+    // The console keeps at most a line's width of it.
+    char line[kLineWidth];
+    std::memset(line, fill, sizeof line);
+    WriteText(writer_, 0, std::string_view(line, static_cast<std::size_t>(std::min<std::uint64_t>(count, kLineWidth))));
+    return;
+  }
+  while (count > 0) {
+    if (cursor_ == end_) RenewRoom(1);
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, static_cast<std::uint64_t>(end_ - cursor_)));
+    std::memset(cursor_, fill, piece);
+    cursor_ += piece;
+    count -= piece;
+  }
+}
+
+void LinesInPlace::End() {
+  if (ended_) return;
+  ended_ = true;
+  writer_.linesInPlaceOpen = false;
+  if (!gathering_) return;
+  std::uint64_t lastLine = lineCommitted_ + static_cast<std::size_t>(cursor_ - lineStart_);
+  CommitGathered();
+  if (lines_ > 0) {
+    writer_.pageLineCount = AddLines(writer_.pageLineCount, lines_);
+    writer_.column = AddColumns(0, lastLine);
+  } else {
+    writer_.column = AddColumns(writer_.column, lastLine);
+  }
+  writer_.lineHasRoom = writer_.column < kLineWidth;
+}
+
+}  // namespace vorn

@@ -1,0 +1,107 @@
+// The one route of report text to standard output: line breaks before each text, the 79-column cut and the
+// page prompt on the console, and a word on standard error when a write fails. Record lines can also be
+// built straight in the output buffer, through a LinesInPlace that holds the writer until it is ended.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/report_output.h"
+#include "platform/screen.h"
+
+namespace vorn {
+
+constexpr std::int32_t kPageLength = 23;
+constexpr std::int32_t kLineWidth = 79;
+constexpr std::string_view kMorePrompt = "\r\n-- More --";
+
+enum class OutputTarget { StandardOutput, NullDevice };
+
+// Where the report output stands. Only the functions of this file change it.
+struct LineWriter {
+  // Decides once, before anything is written, whether standard output is redirected (not the console).
+  LineWriter(ReportOutput& output, Screen& screen);
+
+  ReportOutput& output;
+  Screen& screen;  // the page prompt waits for its key here
+  bool pause = false;
+  bool redirected = false;
+  OutputTarget outputHandle = OutputTarget::StandardOutput;
+  std::int32_t pageLineCount = -1;  // starts at -1: the first break of the run does not count
+  std::int32_t column = 0;
+  bool lineHasRoom = true;
+  bool writeFailed = false;       // told once on standard error; the run's exit status becomes 1
+  bool linesInPlaceOpen = false;  // a LinesInPlace holds the writer
+};
+
+void SetPause(LineWriter& writer, bool pause);
+
+// Writes `breaks` (0, 1 or 2) line breaks, then `text`.
+void ReportWriter(LineWriter& writer, int breaks, std::string_view text);
+
+// Console messages in standard-output mode: written as they are, never cut, counted or paged.
+void WriteUncounted(LineWriter& writer, std::string_view text);
+
+// Points the writer at `target` and answers where it pointed before. The null device takes every call
+// without writing, counting or prompting.
+OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target);
+
+// Flushes standard output at the end of the run, reporting a failure as any write does.
+void FinishReportOutput(LineWriter& writer);
+
+// Room() hands out this much more than asked, so a caller may copy in blocks of 16 past what it keeps.
+constexpr std::size_t kRoomSlack = 16;
+// The most one Room() call may ask for.
+constexpr std::size_t kMaxRoom = kMaxReserve - kRoomSlack;
+
+// Lines built in place, for record lines: each begins with NewLine(), and its text is appended or written
+// into Room() and kept with Advance(). The writer's cut applies as the line is built; when output is
+// redirected, whole lines gather in the output buffer and the writer's counts are brought up to date at End(),
+// as if each line had been one ReportWriter(1) call and its pieces ReportWriter(0) calls. No other writer call
+// may come while it is open; the destructor ends it.
+class LinesInPlace {
+ public:
+  explicit LinesInPlace(LineWriter& writer);
+  ~LinesInPlace() { End(); }
+  LinesInPlace(const LinesInPlace&) = delete;
+  LinesInPlace& operator=(const LinesInPlace&) = delete;
+
+  void NewLine();
+  void Append(std::string_view text);
+  void Fill(char fill, std::uint64_t count);
+
+  // At least `count` + kRoomSlack writable bytes; `count` is at most kMaxRoom.
+  char* Room(std::size_t count) {
+    if (count + kRoomSlack <= static_cast<std::size_t>(end_ - cursor_)) return cursor_;
+    return RenewRoom(count);
+  }
+  // Keeps the first `used` bytes written at the last Room().
+  void Advance(std::size_t used) {
+    if (gathering_) {
+      cursor_ += used;
+    } else {
+      WriteBuilt(used);
+    }
+  }
+
+  void End();
+
+ private:
+  char* RenewRoom(std::size_t count);
+  void WriteBuilt(std::size_t used);
+  void CommitGathered();
+
+  LineWriter& writer_;
+  bool gathering_;  // redirected standard output: nothing is cut or paged, so lines go straight in the buffer
+  char* regionStart_ = nullptr;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+  char* lineStart_ = nullptr;
+  std::uint64_t lines_ = 0;
+  std::uint64_t lineCommitted_ = 0;  // bytes of the current line committed with an earlier region
+  std::unique_ptr<char[]> scratch_;  // on the console, where Room() text waits for the writer's cut
+  bool ended_ = false;
+};
+
+}  // namespace vorn

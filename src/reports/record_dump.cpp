@@ -1,0 +1,111 @@
+// The record dump streams: each record is read from the read buffer and its line built straight in the
+// output buffer, so memory stays the same for a field of 65,535 bytes or a table of many gigabytes. The
+// number of record lines is bounded by the bytes the file really holds.
+#include "reports/record_dump.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "reports/record_layouts.h"
+#include "text/text.h"
+
+namespace vorn {
+namespace {
+
+static_assert(kReadSlack >= kBlock, "block copies may read past a field's last byte");
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<DumpField> DumpFields(const DbfTable& table) {
+  std::vector<DumpField> fields;
+  fields.reserve(table.fields.size());
+  for (const FieldDescriptor& descriptor : table.fields) {
+    DumpField field;
+    field.name = descriptor.name;
+    field.isCharacter = descriptor.type == 'C';
+    // The deletion flag is read as the first byte of the first field.
+    field.span = DataWidth(descriptor) + (fields.empty() ? 1 : 0);
+    field.columnWidth = std::max<std::uint32_t>(field.span, static_cast<std::uint32_t>(field.name.size())) + 3;
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// The lines to write: one per record that starts inside the file. Without fields a record takes no bytes,
+// so then at most one line per byte after the header.
+std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHeader, std::uint64_t recordSize) {
+  std::uint64_t inFile = recordSize == 0 ? bytesAfterHeader : (bytesAfterHeader + recordSize - 1) / recordSize;
+  return std::min<std::uint64_t>(recordCount, inFile);
+}
+
+// One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there in
+// one view, and its fields are looked at for a NUL only when the record holds one; a record wider than the
+// buffer, or cut short by the end of the file, is read field by field, each field lying whole in the buffer.
+template <typename Layout>
+void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
+                     const Layout& layout, std::uint64_t recordSize) {
+  lines.NewLine();
+  std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
+  bool inBuffer = record.size() == recordSize;
+  bool holdsNul = inBuffer && recordSize > 0 && std::memchr(record.data(), 0, record.size()) != nullptr;
+  const char* next = reinterpret_cast<const char*>(record.data());
+  for (const DumpField& field : fields) {
+    std::string_view text;
+    if (inBuffer) {
+      text = std::string_view(next, field.span);
+      next += field.span;
+      if (holdsNul) text = TextBeforeNul(text);
+    } else {
+      text = TextBeforeNul(AsText(PeekBytes(records, field.span)));
+      SkipBytes(records, field.span);
+    }
+    char* out = lines.Room(layout.FieldRoom(field));
+    lines.Advance(static_cast<std::size_t>(layout.Field(out, field, text) - out));
+  }
+  layout.LineEnd(lines);
+  if (inBuffer) SkipBytes(records, recordSize);
+}
+
+template <typename Layout>
+void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
+                  bool recordsOnly) {
+  std::vector<DumpField> fields = DumpFields(table);
+  std::uint64_t recordSize = 0;
+  for (const DumpField& field : fields) recordSize += field.span;
+
+  LinesInPlace lines(writer);
+  layout.Heading(lines, fields, recordsOnly);
+  SeekTo(records, table.header.headerLength);
+  std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
+  for (std::uint64_t number = 0; number < count; ++number) WriteRecordLine(lines, records, fields, layout, recordSize);
+}
+
+}  // namespace
+
+void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view foundName,
+                 std::string_view currentPath, const DumpOptions& options) {
+  FileReader records;
+  if (!OpenReader(records, files, currentPath)) {
+    ReportWriter(writer, 2, "Error opening " + std::string(currentPath) + ".  Records not written.\r\n");
+    return;
+  }
+  ReportWriter(writer, 2, "");
+  if (options.recordsOnly) ReportWriter(writer, 2, "DBF records for: " + std::string(foundName));
+
+  switch (options.layout) {
+    case RecordLayout::Tabular: WriteRecords(writer, records, table, TabularLayout{}, options.recordsOnly); break;
+    case RecordLayout::Sdf: WriteRecords(writer, records, table, SdfLayout{}, options.recordsOnly); break;
+    case RecordLayout::Delimited:
+      WriteRecords(writer, records, table, DelimitedLayout{options.delimiter}, options.recordsOnly);
+      break;
+  }
+
+  ReportWriter(writer, 2, "");
+  CloseReader(records);
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+// The layouts of the record dump. Each is a heading, a field and a line end over the dump's one field loop:
+// a field's text is the stored bytes up to the first NUL, and the layout decides what surrounds it. A new
+// layout is one more struct here and one more case where the dump picks it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "reports/field_copy.h"
+#include "reports/line_writer.h"
+
+namespace vorn {
+
+// One field as the dump sees it.
+struct DumpField {
+  std::string_view name;
+  bool isCharacter = false;
+  std::uint32_t span = 0;         // stored bytes, the deletion flag included for the first field
+  std::uint32_t columnWidth = 0;  // tabular column: the larger of span and name, plus 3
+};
+
+// Each field left-aligned in a column under a heading of names and a line of dashes.
+struct TabularLayout {
+  // `belowTitle`: the heading starts on a line of its own under the "DBF records for:" line.
+  void Heading(LinesInPlace& lines, std::span<const DumpField> fields, bool belowTitle) const {
+    std::uint64_t total = 0;
+    if (belowTitle && !fields.empty()) lines.NewLine();
+    for (const DumpField& field : fields) {
+      lines.Append(field.name);
+      lines.Fill(' ', field.columnWidth - field.name.size());
+      total += field.columnWidth;
+    }
+    // The three blanks that close the last column are not underlined. The first record's line break ends
+    // the dash line.
+    lines.NewLine();
+    lines.Fill('-', total >= 3 ? total - 3 : 0);
+  }
+  std::size_t FieldRoom(const DumpField& field) const { return field.columnWidth; }
+  char* Field(char* out, const DumpField& field, std::string_view text) const {
+    CopyBlocks(out, text.data(), text.size());
+    out += text.size();
+    // A text cut short by a NUL still gets only (column width - span) blanks: the rest of the line moves left.
+    std::size_t blanks = field.columnWidth - field.span;
+    FillBlanks(out, blanks);
+    return out + blanks;
+  }
+  void LineEnd(LinesInPlace&) const {}
+};
+
+// The stored bytes of each record, one record a line.
+struct SdfLayout {
+  void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
+  std::size_t FieldRoom(const DumpField& field) const { return field.span; }
+  char* Field(char* out, const DumpField&, std::string_view text) const {
+    CopyBlocks(out, text.data(), text.size());
+    return out + text.size();
+  }
+  void LineEnd(LinesInPlace&) const {}
+};
+
+// Every field followed by the delimiter; character fields trimmed and in single quotes.
+struct DelimitedLayout {
+  char delimiter = ' ';
+
+  void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
+  std::size_t FieldRoom(const DumpField& field) const { return field.span + 3u; }
+  char* Field(char* out, const DumpField& field, std::string_view text) const {
+    if (field.isCharacter) {
+      text = TrimmedView(text);
+      *out++ = '\'';
+      CopyBlocks(out, text.data(), text.size());
+      out += text.size();
+      *out++ = '\'';
+    } else {
+      CopyBlocks(out, text.data(), text.size());
+      out += text.size();
+    }
+    *out++ = delimiter;
+    return out;
+  }
+  void LineEnd(LinesInPlace&) const {}
+};
+
+}  // namespace vorn

@@ -1,0 +1,73 @@
+// The structure report. In records-only mode it still runs in full but writes into the null device, which
+// neither counts nor pages.
+#include "reports/structure_report.h"
+
+#include <string>
+
+#include "bytes/stored_number.h"
+#include "text/text.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kRule = "--------------------------------------------";
+
+std::string_view TypeWord(char type) {
+  switch (type) {
+    case 'C': return "Character";
+    case 'N': return "Numeric  ";
+    case 'D': return "Date     ";
+    case 'M': return "Memo     ";
+    case 'L': return "Logical  ";
+    default: return "Unknown  ";
+  }
+}
+
+// Each date part is shown with two digits: a "0" in front, then the last two characters.
+std::string DatePart(std::uint8_t stored) {
+  std::string text = StoredNumberText(stored);
+  text.insert(text.begin(), '0');
+  return RightPart(text, 2);
+}
+
+std::string FieldRow(std::size_t number, const FieldDescriptor& field) {
+  std::string row = NumberText(number, 4);
+  row += Blanks(6);
+  row += field.name;
+  row += Blanks(13 - field.name.size());
+  row += TypeWord(field.type);
+  row += Blanks(2);
+  row += NumberText(DataWidth(field), 5);
+  row += Blanks(2);
+  row += field.type == 'N' ? NumberText(field.decimals, 2) : Blanks(2);
+  return row;
+}
+
+void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName) {
+  const DbfHeader& header = table.header;
+  ReportWriter(writer, 1, "DBF file name     : " + std::string(foundName));
+  ReportWriter(writer, 1, "Last Update       : " + DatePart(header.updateMonth) + "/" + DatePart(header.updateDay) +
+                              "/" + DatePart(header.updateYear));
+  ReportWriter(writer, 1, "Number of Records : " + StoredNumberText(header.recordCount));
+  ReportWriter(writer, 2, "Field #   Name         Type       Width  Dec");
+  ReportWriter(writer, 1, kRule);
+  for (std::size_t k = 0; k < table.fields.size(); ++k) ReportWriter(writer, 1, FieldRow(k + 1, table.fields[k]));
+  ReportWriter(writer, 1, kRule);
+  std::int64_t total = static_cast<std::int64_t>(header.recordLength) - 1;
+  ReportWriter(writer, 1, "   Total:" + Blanks(25) + NumberText(total, 5) + "\r\n");
+  ReportWriter(writer, 1, "");
+}
+
+}  // namespace
+
+void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly) {
+  if (!recordsOnly) {
+    WriteStructure(writer, table, foundName);
+    return;
+  }
+  OutputTarget before = SwitchTarget(writer, OutputTarget::NullDevice);
+  WriteStructure(writer, table, foundName);
+  SwitchTarget(writer, before);
+}
+
+}  // namespace vorn

@@ -1,0 +1,56 @@
+// Wildcard matching by the classic greedy star walk: linear in practice, never recursive, so a long
+// pattern of stars cannot blow the stack or take exponential time.
+#include "text/name_pattern.h"
+
+namespace vorn {
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool GlobMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starPattern = std::string_view::npos, starName = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starPattern = p++;
+      starName = n;
+    } else if (starPattern != std::string_view::npos) {
+      p = starPattern + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool EqualsCaseBlind(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+std::size_t NamePartStart(std::string_view path) {
+  std::size_t last = path.find_last_of("/\\");
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+  bool nameHasDot = name.find('.') != std::string_view::npos;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {
+    if (!nameHasDot && GlobMatch(pattern.substr(0, pattern.size() - 2), name)) return true;
+    return GlobMatch(pattern, name);
+  }
+  if (!pattern.empty() && pattern.back() == '.')
+    return !nameHasDot && GlobMatch(pattern.substr(0, pattern.size() - 1), name);
+  return GlobMatch(pattern, name);
+}
+
+}  // namespace vorn

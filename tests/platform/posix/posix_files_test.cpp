@@ -1,0 +1,97 @@
+// The directory search and the open of the real platform, in a real temporary directory: case variants,
+// hidden files, directories, FIFOs and links matching the pattern, the order, long paths, both separators.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "bytes/file_reader.h"
+#include "platform/posix/posix_files.h"
+#include "text/text.h"
+#include "support/run_binary.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempDirectory;
+
+struct SearchFixture : ::testing::Test {
+  std::vector<std::string> Find(const std::string& pattern) { return platform.FindFiles(ToUpper(dir.path) + "/" + pattern); }
+  TempDirectory dir;
+  PosixFiles platform;
+};
+
+TEST_F(SearchFixture, FindsOrdinaryFilesOnlySortedByName) {
+  for (const char* name : {"people.dbf", "Orders.DBF", "NOTES.txt", ".hidden.dbf", "zeta.Dbf"}) dir.Write(name, {1});
+  std::filesystem::create_directory(dir.path + "/sub.dbf");
+  ASSERT_EQ(mkfifo((dir.path + "/pipe.dbf").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir.path + "/people.dbf", dir.path + "/link.dbf");
+  std::filesystem::create_directory_symlink(dir.path + "/sub.dbf", dir.path + "/dirlink.dbf");
+  std::filesystem::create_symlink(dir.path + "/missing", dir.path + "/dangling.dbf");
+
+  EXPECT_EQ(Find("*.DBF"), (std::vector<std::string>{"Orders.DBF", "link.dbf", "people.dbf", "zeta.Dbf"}));
+  EXPECT_EQ(Find("PEOPLE.DBF"), (std::vector<std::string>{"people.dbf"}));
+  EXPECT_EQ(Find("*.*").size(), 5u);
+  EXPECT_TRUE(Find("PIPE.DBF").empty());
+  EXPECT_EQ(platform.OpenFile(dir.path + "/pipe.dbf"), kNoFile);  // never hangs on a FIFO
+  EXPECT_EQ(platform.OpenFile(dir.path + "/sub.dbf"), kNoFile);
+}
+
+TEST_F(SearchFixture, DotRulesOfThePattern) {
+  for (const char* name : {"test", "test.dbf", "testing"}) dir.Write(name, {1});
+  EXPECT_EQ(Find("TEST.*"), (std::vector<std::string>{"test", "test.dbf"}));
+  EXPECT_EQ(Find("TEST."), (std::vector<std::string>{"test"}));
+}
+
+TEST_F(SearchFixture, ExactNameWinsOverACaseVariant) {
+  dir.Write("data.dbf", {'l', 'o', 'w'});
+  dir.Write("DATA.DBF", {'U', 'P'});
+  EXPECT_EQ(Find("DATA.DBF"), (std::vector<std::string>{"DATA.DBF", "data.dbf"}));
+  FileReader reader;
+  ASSERT_TRUE(OpenReader(reader, platform, dir.path + "/data.dbf"));
+  EXPECT_EQ(reader.size, 3u);
+  ASSERT_TRUE(OpenReader(reader, platform, dir.path + "/DATA.DBF"));
+  EXPECT_EQ(reader.size, 2u);
+  ASSERT_TRUE(OpenReader(reader, platform, dir.path + "/Data.Dbf"));  // no exact match: either will do
+  CloseReader(reader);
+}
+
+TEST_F(SearchFixture, LongPathsAndBothSeparatorsKeepEveryCharacter) {
+  std::string deep = "a_rather_long_directory_name_for_testing/Another_Level_Below_It";
+  std::filesystem::create_directories(dir.path + "/" + deep);
+  dir.Write(deep + "/Customer_Accounts.dbf", {1, 2, 3, 4});
+  std::string typed = ToUpper(dir.path) + "\\A_RATHER_LONG_DIRECTORY_NAME_FOR_TESTING/ANOTHER_LEVEL_BELOW_IT\\";
+  ASSERT_GT(typed.size(), 54u);
+  EXPECT_EQ(platform.FindFiles(typed + "CUST*"), (std::vector<std::string>{"Customer_Accounts.dbf"}));
+  FileReader reader;
+  ASSERT_TRUE(OpenReader(reader, platform, typed + "Customer_Accounts.dbf"));
+  EXPECT_EQ(reader.size, 4u);
+  CloseReader(reader);
+}
+
+TEST(FileReader, ReadsPastTheEndAsZeroAndBuffersSeeks) {
+  TempDirectory dir;
+  std::vector<unsigned char> bytes(200000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+  dir.Write("big", bytes);
+  PosixFiles platform;
+  FileReader reader;
+  ASSERT_TRUE(OpenReader(reader, platform, dir.path + "/big"));
+  std::array<std::uint8_t, 8> block{};
+  SeekTo(reader, 199996);
+  EXPECT_EQ(ReadBytes(reader, block), 4u);
+  EXPECT_EQ(block[0], static_cast<std::uint8_t>(199996 * 7));
+  EXPECT_EQ(block[4], 0);
+  EXPECT_EQ(block[7], 0);
+  SeekTo(reader, 70000);
+  EXPECT_EQ(PeekBytes(reader, 10).size(), 10u);
+  EXPECT_EQ(PeekBytes(reader, 10)[0], static_cast<std::uint8_t>(70000 * 7));
+  SeekTo(reader, 5000000);
+  EXPECT_TRUE(PeekBytes(reader, 1).empty());
+  EXPECT_EQ(ReadBytes(reader, block), 0u);
+  CloseReader(reader);
+}
+
+}  // namespace
+}  // namespace vorn

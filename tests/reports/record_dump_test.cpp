@@ -1,0 +1,244 @@
+// Golden tests of the record dump in its three layouts, records-only mode, wide and odd fields, and the
+// console's 79-column cut.
+#include "reports/record_dump.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/file_builders.h"
+#include "text/text.h"
+#include "support/fake_run.h"
+#include "support/golden.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using testing::FakePlatform;
+using testing::RunFake;
+
+DbfBuilder PeopleTable() {
+  return DbfBuilder()
+      .Field("NAME", 'C', 10)
+      .Field("AGE", 'N', 3)
+      .Field("BORN", 'D', 8)
+      .Field("OK", 'L', 1)
+      .Record({"JONES", "42", "19610705", "T"})
+      .Record({"  SMITH", "7", "19991231", "F"}, true);
+}
+
+std::string Dump(const std::vector<std::uint8_t>& table, const std::vector<std::string>& arguments,
+                 bool console = false) {
+  FakePlatform platform;
+  platform.characterDevice = console;
+  platform.AddFile("PEOPLE.DBF", table);
+  return RunFake(platform, arguments).output;
+}
+
+// What follows the structure report: the dump's own output and the argument's closing line.
+std::string AfterStructure(const std::string& output) {
+  std::size_t end = output.find("Total:");
+  return output.substr(output.find("\r\n", end) + 4);
+}
+
+TEST(RecordDump, TabularAfterTheStructure) {
+  EXPECT_BYTES(
+      "\r\n\r\nNAME          AGE   BORN       OK   "
+      "\r\n---------------------------------"
+      "\r\n JONES         42   19610705   T    "
+      "\r\n*  SMITH        7   19991231   F    "
+      "\r\n\r\n"
+      "\r\n",
+      AfterStructure(Dump(PeopleTable().Build(), {"/d", "people"})));
+}
+
+TEST(RecordDump, RecordsOnlyInEveryLayout) {
+  struct Case { std::vector<std::string> arguments; std::string expected; };
+  const Case cases[] = {
+      {{"/do", "people"},
+       "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+       "\r\nNAME          AGE   BORN       OK   "
+       "\r\n---------------------------------"
+       "\r\n JONES         42   19610705   T    "
+       "\r\n*  SMITH        7   19991231   F    "
+       "\r\n\r\n\r\n"},
+      {{"/do", "/sdf", "people"},
+       "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+       "\r\n JONES      4219610705T"
+       "\r\n*  SMITH     719991231F"
+       "\r\n\r\n\r\n"},
+      {{"/do", "/dlm", "people"},
+       "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+       "\r\n'JONES'  42 19610705 T "
+       "\r\n'*  SMITH'   7 19991231 F "
+       "\r\n\r\n\r\n"},
+      {{"/DO", "/SDF", "/DLM;", "PEOPLE"},
+       "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+       "\r\n'JONES'; 42;19610705;T;"
+       "\r\n'*  SMITH';  7;19991231;F;"
+       "\r\n\r\n\r\n"},
+      {{"/do", "/dlm,", "people"},
+       "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+       "\r\n'JONES', 42,19610705,T,"
+       "\r\n'*  SMITH',  7,19991231,F,"
+       "\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_BYTES(c.expected, Dump(PeopleTable().Build(), c.arguments));
+}
+
+TEST(RecordDump, StructureThenSdfAndDelimited) {
+  EXPECT_BYTES("\r\n\r\n\r\n JONES      4219610705T\r\n*  SMITH     719991231F\r\n\r\n\r\n",
+               AfterStructure(Dump(PeopleTable().Build(), {"/d", "/sdf", "people"})));
+  EXPECT_BYTES("\r\n\r\n\r\n'JONES'  42 19610705 T \r\n'*  SMITH'   7 19991231 F \r\n\r\n\r\n",
+               AfterStructure(Dump(PeopleTable().Build(), {"/dlm", "/d", "people"})));
+}
+
+TEST(RecordDump, LayoutOptionsWithoutDumpChangeNothing) {
+  EXPECT_EQ(Dump(PeopleTable().Build(), {"/sdf", "people"}), Dump(PeopleTable().Build(), {"people"}));
+}
+
+TEST(RecordDump, EmptyTable) {
+  DbfBuilder empty = DbfBuilder().Field("NAME", 'C', 10).Field("OK", 'L', 1);
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\nNAME          OK   \r\n----------------\r\n\r\n\r\n",
+               Dump(empty.Build(), {"/do", "people"}));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n\r\n\r\n", Dump(empty.Build(), {"/do", "/sdf", "people"}));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n\r\n\r\n", Dump(empty.Build(), {"/do", "/dlm", "people"}));
+}
+
+TEST(RecordDump, NoFieldsGivesEmptyLinesBoundedByTheFile) {
+  // No field descriptors, so the signature fails: the table is chosen at the questions.
+  auto dumpNoFields = [](std::uint32_t recordCount, std::size_t bytesAfterHeader) {
+    FakePlatform platform;
+    std::vector<std::uint8_t> table = DbfBuilder().RecordCount(recordCount).RecordLength(1).Build();
+    table.resize(table.size() + bytesAfterHeader, ' ');
+    platform.AddFile("PEOPLE.DBF", table);
+    platform.keys = {'n', 'd'};
+    return RunFake(platform, {"/do", "people"}).output;
+  };
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n\r\n\r\n\r\n\r\n\r\n\r\n", dumpNoFields(3, 10));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+               dumpNoFields(4000000000u, 5));
+}
+
+TEST(RecordDump, WideCharacterFieldIsOneColumn) {
+  std::string text(290, 'w');
+  text += "END";
+  std::vector<std::uint8_t> table = DbfBuilder().Field("MEMOTEXT", 'C', 300).Field("N", 'N', 2).Record({text, "5"}).Build();
+  std::string padded = text + std::string(7, ' ');
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF"
+               "\r\nMEMOTEXT" + std::string(296, ' ') + "N    "
+               "\r\n" + std::string(301 + 3 + 2, '-') +
+               "\r\n " + padded + "    5   "
+               "\r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n " + padded + " 5\r\n\r\n\r\n", Dump(table, {"/do", "/sdf", "people"}));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n'" + text + "'  5 \r\n\r\n\r\n", Dump(table, {"/do", "/dlm", "people"}));
+}
+
+TEST(RecordDump, NulEndsTheFieldText) {
+  DbfBuilder builder = DbfBuilder().Field("CODE", 'C', 6).Field("WIDE", 'C', 500).Field("N", 'N', 2).Record({"AB", "x", "12"});
+  std::vector<std::uint8_t> table = builder.Build();
+  std::size_t record = builder.RecordsOffset();
+  table[record + 1 + 4] = 0;          // CODE is "AB  " then NUL then a blank
+  table[record + 7 + 300] = 0;        // WIDE: a NUL beyond its first 240 bytes
+  table[record + 7 + 400] = 'Z';      // hidden behind that NUL
+  std::string wideText = "x" + std::string(299, ' ');
+  EXPECT_NE(Dump(table, {"/do", "/sdf", "people"}).find("\r\n AB  " + wideText + "12\r\n"), std::string::npos);
+  std::string tabular = Dump(table, {"/do", "people"});
+  // The blanks added stay (column width - span), so the rest of the line moves left.
+  EXPECT_NE(tabular.find("\r\n AB     " + wideText + "   " + "12   \r\n"), std::string::npos);
+  EXPECT_NE(Dump(table, {"/do", "/dlm", "people"}).find("\r\n'AB' 'x' 12 \r\n"), std::string::npos);
+}
+
+TEST(RecordDump, DelimitedTrimsEveryShapeOfField) {
+  // Each text in fields of several widths, once in a record the dump copies whole and once in a record whose
+  // NUL in another field sends it field by field: both must trim as the text rules do.
+  const std::string texts[] = {"", " ", "a", " a", "a ", "\ta\t", "  two words  ", "x       y", std::string(20, ' ') + "z",
+                               "exactly sixteen!", "eight   eight   ", "\t \t"};
+  for (unsigned width : {1u, 7u, 8u, 9u, 16u, 17u, 33u}) {
+    for (const std::string& text : texts) {
+      DbfBuilder builder = DbfBuilder().Field("N", 'N', 1).Field("TEXT", 'C', width).Field("TAIL", 'N', 2);
+      std::vector<std::uint8_t> table = builder.Record({"1", text, "2"}).Record({"3", text, "4"}).Build();
+      table.back() = 0;  // the last byte of the second record, in TAIL
+      std::string stored = text.substr(0, width);
+      std::string expected = "'" + TrimBoth(stored + std::string(width - stored.size(), ' ')) + "'";
+      std::string output = Dump(table, {"/do", "/dlm", "people"});
+      std::string label = std::to_string(width) + " [" + text + "]";
+      EXPECT_NE(output.find("\r\n 1 " + expected + "  2 \r\n"), std::string::npos) << label << output;
+      EXPECT_NE(output.find("\r\n 3 " + expected + "   \r\n"), std::string::npos) << label << output;
+    }
+  }
+}
+
+TEST(RecordDump, TypesAreComparedExactly) {
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("LOWER", 'c', 3).Field("BLANKS", 'C', 4).Field("TAB", 'C', 5).Record({" ab", "", "\tx\t "}).Build();
+  EXPECT_NE(Dump(table, {"/do", "/dlm|", "people"}).find("\r\n  ab|''|'x\t'|\r\n"), std::string::npos);
+}
+
+TEST(RecordDump, NameLongerThanItsField) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("ACTIVE", 'L', 1).Field("X", 'L', 1).Record({"T", "F"}).Build();
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\nACTIVE   X   \r\n----------\r\n T       F   \r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}));
+}
+
+TEST(RecordDump, ManyFieldsStayInConstantPieces) {
+  DbfBuilder builder;
+  for (int i = 0; i < 1025; ++i) builder.Field("F" + std::to_string(i), 'C', 63);
+  std::vector<std::string> values(1025, std::string(63, 'v'));
+  std::vector<std::uint8_t> table = builder.Record(values).Build();
+  std::string output = Dump(table, {"/do", "people"});
+  std::size_t dashes = output.find(std::string(67648, '-'));
+  ASSERT_NE(dashes, std::string::npos);
+  EXPECT_EQ(output[dashes + 67648], '\r');
+  std::string sdf = Dump(table, {"/do", "/sdf", "people"});
+  EXPECT_NE(sdf.find("\r\n " + std::string(1025 * 63, 'v') + "\r\n"), std::string::npos);
+}
+
+TEST(RecordDump, RecordLengthIsNeverConsulted) {
+  std::vector<std::uint8_t> table = PeopleTable().RecordLength(99).Build();
+  EXPECT_EQ(Dump(table, {"/do", "/sdf", "people"}), Dump(PeopleTable().Build(), {"/do", "/sdf", "people"}));
+}
+
+TEST(RecordDump, ConsoleShowsTheFirst79Characters) {
+  DbfBuilder builder = DbfBuilder().Field("A", 'C', 50).Field("B", 'C', 50).Record({std::string(50, 'a'), std::string(50, 'b')});
+  std::string console = Dump(builder.Build(), {"/do", "people"}, true);
+  EXPECT_NE(console.find("\r\n " + std::string(50, 'a') + "   " + std::string(25, 'b') + "\r\n"), std::string::npos);
+  std::string redirected = Dump(builder.Build(), {"/do", "people"});
+  EXPECT_NE(redirected.find("\r\n " + std::string(50, 'a') + "   " + std::string(50, 'b') + "   \r\n"), std::string::npos);
+}
+
+TEST(RecordDump, TableThatCannotBeOpenedAgainIsToldOnce) {
+  FakePlatform platform;
+  platform.AddFile("PEOPLE.DBF", PeopleTable().Build());
+  platform.opensAllowed = 1;
+  std::string output = RunFake(platform, {"/d", "people"}).output;
+  EXPECT_TRUE(output.ends_with("   Total:                            22\r\n\r\n"
+                               "\r\n\r\nError opening PEOPLE.DBF.  Records not written.\r\n\r\n"))
+      << output;
+}
+
+TEST(RecordDump, RecordsOnlyPagesFromTheFirstRecordLine) {
+  // The discarded structure report neither counts nor prompts: four breaks open the dump, so the first
+  // prompt follows record 20, as if nothing had come before.
+  DbfBuilder builder = DbfBuilder().Field("REC", 'C', 3);
+  for (int i = 1; i <= 30; ++i) builder.Record({std::to_string(100 + i)});
+  FakePlatform platform;
+  platform.characterDevice = true;
+  platform.AddFile("PEOPLE.DBF", builder.Build());
+  std::string output = RunFake(platform, {"/p", "/do", "/sdf", "people"}).output;
+  ASSERT_EQ(platform.keyWaitsAt.size(), 1u);
+  EXPECT_TRUE(output.substr(0, platform.keyWaitsAt[0]).ends_with(" 120\r\n-- More --")) << output;
+}
+
+TEST(RecordDump, ReadsThroughTheBufferNotPerField) {
+  DbfBuilder builder = PeopleTable();
+  for (int i = 0; i < 3000; ++i) builder.Record({"NAME" + std::to_string(i), "1", "20000101", "T"});
+  FakePlatform platform;
+  platform.AddFile("PEOPLE.DBF", builder.Build());
+  RunFake(platform, {"/do", "people"});
+  EXPECT_LT(platform.readCalls, 20u);
+  EXPECT_EQ(platform.openHandles, 0);
+}
+
+}  // namespace
+}  // namespace vorn
