@@ -30,17 +30,11 @@ void CloseReader(FileReader& reader) {
 
 bool IsOpen(const FileReader& reader) { return reader.handle != kNoFile; }
 
-void SeekTo(FileReader& reader, std::uint64_t offset) { reader.position = offset; }
-
-void SkipBytes(FileReader& reader, std::uint64_t count) {
-  reader.position = count > UINT64_MAX - reader.position ? UINT64_MAX : reader.position + count;
-}
-
 std::uint64_t BytesLeft(const FileReader& reader) {
   return reader.position < reader.size ? reader.size - reader.position : 0;
 }
 
-std::span<const std::uint8_t> PeekBytes(FileReader& reader, std::size_t count) {
+std::span<const std::uint8_t> PeekBytesRefilling(FileReader& reader, std::size_t count) {
   std::uint64_t left = BytesLeft(reader);
   if (left == 0 || count == 0 || !IsOpen(reader)) return {};
   std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>({count, left, kReadBufferSize}));

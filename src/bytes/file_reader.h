@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -32,8 +33,10 @@ bool OpenReader(FileReader& reader, FileSystem& files, std::string_view path);
 void CloseReader(FileReader& reader);
 bool IsOpen(const FileReader& reader);
 
-void SeekTo(FileReader& reader, std::uint64_t offset);
-void SkipBytes(FileReader& reader, std::uint64_t count);
+inline void SeekTo(FileReader& reader, std::uint64_t offset) { reader.position = offset; }
+inline void SkipBytes(FileReader& reader, std::uint64_t count) {
+  reader.position = count > UINT64_MAX - reader.position ? UINT64_MAX : reader.position + count;
+}
 
 // Fills `destination` from the current position and moves past it; bytes the file does not hold are 0.
 // Answers how many bytes the file delivered.
@@ -41,7 +44,14 @@ std::size_t ReadBytes(FileReader& reader, std::span<std::uint8_t> destination);
 
 // Up to `count` bytes at the current position, straight from the buffer, without moving. The view may be
 // shorter than asked (the buffer's end); it is empty only at the end of the file.
-std::span<const std::uint8_t> PeekBytes(FileReader& reader, std::size_t count);
+std::span<const std::uint8_t> PeekBytesRefilling(FileReader& reader, std::size_t count);
+inline std::span<const std::uint8_t> PeekBytes(FileReader& reader, std::size_t count) {
+  // Inline for the common case of bytes already in the buffer: the record dump asks once per record.
+  if (reader.position >= reader.bufferStart && reader.position - reader.bufferStart <= reader.bufferLength &&
+      count <= reader.bufferLength - (reader.position - reader.bufferStart))
+    return {reader.buffer.get() + (reader.position - reader.bufferStart), count};
+  return PeekBytesRefilling(reader, count);
+}
 
 // Bytes from the current position to the end of the file.
 std::uint64_t BytesLeft(const FileReader& reader);

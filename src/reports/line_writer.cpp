@@ -121,17 +121,13 @@ char* LinesInPlace::RenewRoom(std::size_t count) {
 
 void LinesInPlace::WriteBuilt(std::size_t used) { WriteText(writer_, 0, std::string_view(cursor_, used)); }
 
-void LinesInPlace::NewLine() {
+void LinesInPlace::NewLineSlow() {
   if (!gathering_) {
     WriteText(writer_, 1, "");
     return;
   }
-  char* out = Room(2);
-  out[0] = '\r';
-  out[1] = '\n';
-  cursor_ = lineStart_ = out + 2;
-  lineCommitted_ = 0;
-  ++lines_;
+  RenewRoom(2);
+  NewLine();
 }
 
 void LinesInPlace::Append(std::string_view text) {

@@ -67,7 +67,17 @@ class LinesInPlace {
   LinesInPlace(const LinesInPlace&) = delete;
   LinesInPlace& operator=(const LinesInPlace&) = delete;
 
-  void NewLine();
+  void NewLine() {
+    if (gathering_ && static_cast<std::size_t>(end_ - cursor_) >= 2 + kRoomSlack) {
+      *cursor_++ = '\r';
+      *cursor_++ = '\n';
+      lineStart_ = cursor_;
+      lineCommitted_ = 0;
+      ++lines_;
+      return;
+    }
+    NewLineSlow();
+  }
   void Append(std::string_view text);
   void Fill(char fill, std::uint64_t count);
 
@@ -88,6 +98,7 @@ class LinesInPlace {
   void End();
 
  private:
+  void NewLineSlow();
   char* RenewRoom(std::size_t count);
   void WriteBuilt(std::size_t used);
   void CommitGathered();

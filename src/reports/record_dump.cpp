@@ -42,32 +42,90 @@ std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHea
   return std::min<std::uint64_t>(recordCount, inFile);
 }
 
-// One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there in
-// one view, and its fields are looked at for a NUL only when the record holds one; a record wider than the
-// buffer, or cut short by the end of the file, is read field by field, each field lying whole in the buffer.
+// The most one record's line can take in the layout: its line is then built in one room when that fits.
+template <typename Layout>
+std::uint64_t LineRoom(const std::vector<DumpField>& fields, const Layout& layout) {
+  std::uint64_t room = 0;
+  for (const DumpField& field : fields) room += layout.FieldRoom(field);
+  return room;
+}
+
+// Where a record's field texts come from: the record's bytes in the read buffer (with or without a NUL to
+// look for), or the reader itself, field by field, each field lying whole in the buffer.
+template <bool kMayHoldNul>
+struct BufferedTexts {
+  const char* next;
+  std::string_view Next(const DumpField& field) {
+    std::string_view text(next, field.span);
+    next += field.span;
+    return kMayHoldNul ? TextBeforeNul(text) : text;
+  }
+};
+
+struct StreamedTexts {
+  FileReader& records;
+  std::string_view Next(const DumpField& field) {
+    std::string_view text = TextBeforeNul(AsText(PeekBytes(records, field.span)));
+    SkipBytes(records, field.span);
+    return text;
+  }
+};
+
+// Where the line is built: one room for the whole line, or a room per field for a line wider than a room.
+struct OneRoom {
+  char* out;
+  template <typename Layout>
+  void Put(const Layout& layout, const DumpField& field, std::string_view text) {
+    out = layout.Field(out, field, text);
+  }
+};
+
+struct RoomPerField {
+  LinesInPlace& lines;
+  template <typename Layout>
+  void Put(const Layout& layout, const DumpField& field, std::string_view text) {
+    char* start = lines.Room(layout.FieldRoom(field));
+    lines.Advance(static_cast<std::size_t>(layout.Field(start, field, text) - start));
+  }
+};
+
+// The dump's one field loop, whatever the layout, the texts' source and the line's room.
+template <typename Layout, typename Texts, typename Line>
+void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Texts& texts, Line& line) {
+  for (const DumpField& field : fields) line.Put(layout, field, texts.Next(field));
+}
+
+// One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there, and
+// its fields are looked at for a NUL only when the record holds one; a record wider than the buffer, or cut
+// short by the end of the file, is read field by field.
 template <typename Layout>
 void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
-                     const Layout& layout, std::uint64_t recordSize) {
+                     const Layout& layout, std::uint64_t recordSize, std::uint64_t lineRoom) {
   lines.NewLine();
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
-  bool inBuffer = record.size() == recordSize;
-  bool holdsNul = inBuffer && recordSize > 0 && std::memchr(record.data(), 0, record.size()) != nullptr;
-  const char* next = reinterpret_cast<const char*>(record.data());
-  for (const DumpField& field : fields) {
-    std::string_view text;
-    if (inBuffer) {
-      text = std::string_view(next, field.span);
-      next += field.span;
-      if (holdsNul) text = TextBeforeNul(text);
+  if (record.size() != recordSize || lineRoom > kMaxRoom) {
+    StreamedTexts texts{records};
+    RoomPerField line{lines};
+    WriteFields(fields, layout, texts, line);
+  } else {
+    const char* bytes = reinterpret_cast<const char*>(record.data());
+    bool holdsNul = recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr;
+    char* start = lines.Room(static_cast<std::size_t>(lineRoom));
+    OneRoom line{start};
+    if (holdsNul) {
+      BufferedTexts<true> texts{bytes};
+      WriteFields(fields, layout, texts, line);
+    } else if constexpr (Layout::kRecordIsLine) {
+      CopyBlocks(start, bytes, static_cast<std::size_t>(recordSize));
+      line.out = start + recordSize;
     } else {
-      text = TextBeforeNul(AsText(PeekBytes(records, field.span)));
-      SkipBytes(records, field.span);
+      BufferedTexts<false> texts{bytes};
+      WriteFields(fields, layout, texts, line);
     }
-    char* out = lines.Room(layout.FieldRoom(field));
-    lines.Advance(static_cast<std::size_t>(layout.Field(out, field, text) - out));
+    lines.Advance(static_cast<std::size_t>(line.out - start));
+    SkipBytes(records, recordSize);
   }
   layout.LineEnd(lines);
-  if (inBuffer) SkipBytes(records, recordSize);
 }
 
 template <typename Layout>
@@ -76,12 +134,14 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   std::vector<DumpField> fields = DumpFields(table);
   std::uint64_t recordSize = 0;
   for (const DumpField& field : fields) recordSize += field.span;
+  std::uint64_t lineRoom = LineRoom(fields, layout);
 
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, recordsOnly);
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
-  for (std::uint64_t number = 0; number < count; ++number) WriteRecordLine(lines, records, fields, layout, recordSize);
+  for (std::uint64_t number = 0; number < count; ++number)
+    WriteRecordLine(lines, records, fields, layout, recordSize, lineRoom);
 }
 
 }  // namespace

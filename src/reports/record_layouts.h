@@ -12,6 +12,10 @@
 
 namespace vorn {
 
+// Each layout says whether a record without a NUL is written as its stored bytes alone (then the dump copies
+// it whole instead of field by field), how its heading goes, how much room a field's text can take, how a
+// field is written, and what ends a line.
+
 // One field as the dump sees it.
 struct DumpField {
   std::string_view name;
@@ -22,6 +26,7 @@ struct DumpField {
 
 // Each field left-aligned in a column under a heading of names and a line of dashes.
 struct TabularLayout {
+  static constexpr bool kRecordIsLine = false;
   // `belowTitle`: the heading starts on a line of its own under the "DBF records for:" line.
   void Heading(LinesInPlace& lines, std::span<const DumpField> fields, bool belowTitle) const {
     std::uint64_t total = 0;
@@ -50,6 +55,7 @@ struct TabularLayout {
 
 // The stored bytes of each record, one record a line.
 struct SdfLayout {
+  static constexpr bool kRecordIsLine = true;
   void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
   std::size_t FieldRoom(const DumpField& field) const { return field.span; }
   char* Field(char* out, const DumpField&, std::string_view text) const {
@@ -61,6 +67,7 @@ struct SdfLayout {
 
 // Every field followed by the delimiter; character fields trimmed and in single quotes.
 struct DelimitedLayout {
+  static constexpr bool kRecordIsLine = false;
   char delimiter = ' ';
 
   void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
