@@ -96,6 +96,25 @@ TEST_F(BinaryFixture, FailedWriteIsToldOnStandardErrorWithStatusOne) {
   EXPECT_EQ(result.exitStatus, 1);
 }
 
+TEST_F(BinaryFixture, ReportOutputIsFlushedBeforeScreenText) {
+  // Without a terminal the screen is standard error; sent to the same file, the question must follow the
+  // report written before it, not jump ahead of text still in the output buffer.
+  dir.Write("notes.txt", std::vector<unsigned char>(700, 'x'));
+  BinaryRun run;
+  run.arguments = {"test", "notes.txt"};
+  run.directory = dir.path;
+  run.input = "y";
+  run.outputPath = dir.path + "/both.txt";
+  run.errorsToOutput = true;
+  BinaryResult result = RunBinary(run);
+  EXPECT_BYTES(std::string(kTestStructure) + "\r\n" +
+                   "\r\nWARNING: notes.txt does not appear to be a valid DBF or index file.\r\n"
+                   "OK to skip this file (y,n)? \r\n"
+                   "\r\n",
+               result.output);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST_F(BinaryFixture, NamesWithBlanksAndDirectories) {
   mkdir((dir.path + "/Sub Dir").c_str(), 0755);
   dir.Write("Sub Dir/Inner.dbf", fixtures::DbfBuilder().Field("NAME", 'C', 10).Build());

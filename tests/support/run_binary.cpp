@@ -3,6 +3,8 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +65,7 @@ BinaryResult RunBinary(const BinaryRun& run) {
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(err, 2);
+    dup2(run.errorsToOutput ? out : err, 2);
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string program = VORN_BINARY;
@@ -78,7 +80,10 @@ BinaryResult RunBinary(const BinaryRun& run) {
   waitpid(child, &status, 0);
   BinaryResult result;
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+    ADD_FAILURE() << "vorn ended by signal " << result.signal << " (" << strsignal(result.signal) << ")";
+  }
   if (outputPath.rfind("/dev/", 0) != 0) result.output = Slurp(outputPath);
   result.error = Slurp(errorPath);
   return result;

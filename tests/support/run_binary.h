@@ -1,4 +1,5 @@
-// Runs the built vorn as a child process, without a controlling terminal, and captures what it writes.
+// Runs the built vorn as a child process, without a controlling terminal, and captures what it writes. A run
+// that a signal ended fails the calling test.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct BinaryRun {
   std::string directory = ".";
   std::string input;                     // standard input
   std::string outputPath;                // when set, standard output goes to this file instead of a pipe
+  bool errorsToOutput = false;           // standard error shares standard output's file, as 2>&1 does
 };
 
 BinaryResult RunBinary(const BinaryRun& run);
