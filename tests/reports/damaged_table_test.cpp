@@ -39,8 +39,8 @@ TEST(DamagedTable, RecordCountBeyondTheFile) {
 
 TEST(DamagedTable, RecordCutShortIsPaddedAsUsual) {
   DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 4).Field("CITY", 'C', 4).Record({"ANNA", "ROME"}).Record({"BOB", "OSLO"});
-  std::vector<std::uint8_t> table = builder.Build();
-  table.resize(builder.RecordsOffset() + 9 + 3);  // the second record holds its flag and "BO"; the blanks added are still (column width - span)
+  // The second record keeps its flag and "BO"; the blanks added are still (column width - span).
+  std::vector<std::uint8_t> table = builder.TruncatedTo(builder.RecordsOffset() + 9 + 3).Build();
   FakePlatform platform;
   platform.AddFile("T.DBF", table);
   EXPECT_EQ(RunFake(platform, {"/do", "t"}).output,
@@ -49,9 +49,7 @@ TEST(DamagedTable, RecordCutShortIsPaddedAsUsual) {
 }
 
 TEST(DamagedTable, HeaderLengthPastTheEndGivesNoRecords) {
-  std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).Build();
-  table[8] = 0xFF;
-  table[9] = 0xFF;
+  std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).StoredHeaderLength(0xFFFF).Build();
   FakePlatform platform;
   platform.AddFile("T.DBF", table);
   EXPECT_EQ(RunFake(platform, {"/do", "/sdf", "t"}).output, "\r\n\r\n\r\n\r\nDBF records for: T.DBF\r\n\r\n\r\n");

@@ -135,36 +135,35 @@ TEST(RecordDump, WideCharacterFieldIsOneColumn) {
 }
 
 TEST(RecordDump, NulEndsTheFieldText) {
-  DbfBuilder builder = DbfBuilder().Field("CODE", 'C', 6).Field("WIDE", 'C', 500).Field("N", 'N', 2).Record({"AB", "x", "12"});
-  std::vector<std::uint8_t> table = builder.Build();
-  std::size_t record = builder.RecordsOffset();
-  table[record + 1 + 4] = 0;          // CODE is "AB  " then NUL then a blank
-  table[record + 7 + 300] = 0;        // WIDE: a NUL beyond its first 240 bytes
-  table[record + 7 + 400] = 'Z';      // hidden behind that NUL
+  std::string code("AB  \0 ", 6);
+  std::string wide = "x" + std::string(299, ' ') + '\0' + std::string(99, ' ') + "Z";  // Z hidden behind the NUL
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("CODE", 'C', 6).Field("WIDE", 'C', 500).Field("N", 'N', 2).Record({code, wide, "12"}).Build();
   std::string wideText = "x" + std::string(299, ' ');
-  EXPECT_NE(Dump(table, {"/do", "/sdf", "people"}).find("\r\n AB  " + wideText + "12\r\n"), std::string::npos);
-  std::string tabular = Dump(table, {"/do", "people"});
+  const std::string title = "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF";
+  EXPECT_BYTES(title + "\r\n AB  " + wideText + "12\r\n\r\n\r\n", Dump(table, {"/do", "/sdf", "people"}));
   // The blanks added stay (column width - span), so the rest of the line moves left.
-  EXPECT_NE(tabular.find("\r\n AB     " + wideText + "   " + "12   \r\n"), std::string::npos);
-  EXPECT_NE(Dump(table, {"/do", "/dlm", "people"}).find("\r\n'AB' 'x' 12 \r\n"), std::string::npos);
+  EXPECT_BYTES(title + "\r\nCODE      WIDE" + std::string(499, ' ') + "N    \r\n" + std::string(7 + 3 + 500 + 3 + 2, '-') +
+                   "\r\n AB     " + wideText + "   " + "12   \r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}));
+  EXPECT_BYTES(title + "\r\n'AB' 'x' 12 \r\n\r\n\r\n", Dump(table, {"/do", "/dlm", "people"}));
 }
 
 TEST(RecordDump, DelimitedTrimsEveryShapeOfField) {
-  // Each text in fields of several widths, once in a record the dump copies whole and once in a record whose
-  // NUL in another field sends it field by field: both must trim as the text rules do.
+  // Each text in fields of several widths, once in a record without a NUL and once in a record with one in
+  // another field, which has every field looked at for a NUL: both must trim as the text rules do.
   const std::string texts[] = {"", " ", "a", " a", "a ", "\ta\t", "  two words  ", "x       y", std::string(20, ' ') + "z",
                                "exactly sixteen!", "eight   eight   ", "\t \t"};
   for (unsigned width : {1u, 7u, 8u, 9u, 16u, 17u, 33u}) {
     for (const std::string& text : texts) {
       DbfBuilder builder = DbfBuilder().Field("N", 'N', 1).Field("TEXT", 'C', width).Field("TAIL", 'N', 2);
-      std::vector<std::uint8_t> table = builder.Record({"1", text, "2"}).Record({"3", text, "4"}).Build();
-      table.back() = 0;  // the last byte of the second record, in TAIL
+      std::vector<std::uint8_t> table = builder.Record({"1", text, "2"}).Record({"3", text, std::string(" \0", 2)}).Build();
       std::string stored = text.substr(0, width);
       std::string expected = "'" + TrimBoth(stored + std::string(width - stored.size(), ' ')) + "'";
-      std::string output = Dump(table, {"/do", "/dlm", "people"});
       std::string label = std::to_string(width) + " [" + text + "]";
-      EXPECT_NE(output.find("\r\n 1 " + expected + "  2 \r\n"), std::string::npos) << label << output;
-      EXPECT_NE(output.find("\r\n 3 " + expected + "   \r\n"), std::string::npos) << label << output;
+      EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n 1 " + expected + "  2 \r\n 3 " + expected + "   \r\n\r\n\r\n",
+                   Dump(table, {"/do", "/dlm", "people"}))
+          << label;
     }
   }
 }
@@ -172,7 +171,7 @@ TEST(RecordDump, DelimitedTrimsEveryShapeOfField) {
 TEST(RecordDump, TypesAreComparedExactly) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("LOWER", 'c', 3).Field("BLANKS", 'C', 4).Field("TAB", 'C', 5).Record({" ab", "", "\tx\t "}).Build();
-  EXPECT_NE(Dump(table, {"/do", "/dlm|", "people"}).find("\r\n  ab|''|'x\t'|\r\n"), std::string::npos);
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n  ab|''|'x\t'|\r\n\r\n\r\n", Dump(table, {"/do", "/dlm|", "people"}));
 }
 
 TEST(RecordDump, NameLongerThanItsField) {
@@ -194,6 +193,32 @@ TEST(RecordDump, ManyFieldsStayInConstantPieces) {
   EXPECT_NE(sdf.find("\r\n " + std::string(1025 * 63, 'v') + "\r\n"), std::string::npos);
 }
 
+TEST(RecordDump, RecordsWiderThanTheReadBufferAreReadFieldByField) {
+  // 80,004 bytes a record: more than the read buffer holds, so each field is read on its own, a NUL and the
+  // trimming included, and the second record starts exactly where the first ended.
+  constexpr std::size_t kWide = 40000;
+  std::string first = "  " + std::string(kWide - 10, 'a') + "  ";
+  std::string nulled = std::string("b\0hidden", 8);
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Field("A", 'C', kWide)
+                                        .Field("B", 'C', kWide)
+                                        .Field("C", 'N', 3)
+                                        .Record({first, nulled, "1"})
+                                        .Record({"x", "y", "22"}, true)
+                                        .Build();
+  const std::string title = "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF";
+  const std::string blanks(kWide - 1, ' ');
+  EXPECT_BYTES(title + "\r\n " + first + std::string(6, ' ') + "b" + "  1" + "\r\n*x" + blanks + "y" + blanks + " 22\r\n\r\n\r\n",
+               Dump(table, {"/do", "/sdf", "people"}));
+  EXPECT_BYTES(title + "\r\n'" + std::string(kWide - 10, 'a') + "' 'b'   1 \r\n'*x' 'y'  22 \r\n\r\n\r\n",
+               Dump(table, {"/do", "/dlm", "people"}));
+  // Columns of kWide + 4 (the flag), kWide + 3 and 6.
+  std::string heading = "\r\nA" + std::string(kWide + 3, ' ') + "B" + std::string(kWide + 2, ' ') + "C     ";
+  EXPECT_BYTES(title + heading + "\r\n" + std::string(2 * kWide + 10, '-') + "\r\n " + first + std::string(6, ' ') + "   " +
+                   "b   " + "  1   " + "\r\n*x" + blanks + "   y" + blanks + "    22   \r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}));
+}
+
 TEST(RecordDump, RecordLengthIsNeverConsulted) {
   std::vector<std::uint8_t> table = PeopleTable().RecordLength(99).Build();
   EXPECT_EQ(Dump(table, {"/do", "/sdf", "people"}), Dump(PeopleTable().Build(), {"/do", "/sdf", "people"}));
@@ -201,20 +226,37 @@ TEST(RecordDump, RecordLengthIsNeverConsulted) {
 
 TEST(RecordDump, ConsoleShowsTheFirst79Characters) {
   DbfBuilder builder = DbfBuilder().Field("A", 'C', 50).Field("B", 'C', 50).Record({std::string(50, 'a'), std::string(50, 'b')});
-  std::string console = Dump(builder.Build(), {"/do", "people"}, true);
-  EXPECT_NE(console.find("\r\n " + std::string(50, 'a') + "   " + std::string(25, 'b') + "\r\n"), std::string::npos);
-  std::string redirected = Dump(builder.Build(), {"/do", "people"});
-  EXPECT_NE(redirected.find("\r\n " + std::string(50, 'a') + "   " + std::string(50, 'b') + "   \r\n"), std::string::npos);
+  const std::string title = "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF";
+  const std::string heading = "\r\nA" + std::string(53, ' ') + "B" + std::string(52, ' ');
+  EXPECT_BYTES(title + heading.substr(0, 81) + "\r\n" + std::string(79, '-') + "\r\n " + std::string(50, 'a') + "   " +
+                   std::string(25, 'b') + "\r\n\r\n\r\n",
+               Dump(builder.Build(), {"/do", "people"}, true));
+  EXPECT_BYTES(title + heading + "\r\n" + std::string(104, '-') + "\r\n " + std::string(50, 'a') + "   " +
+                   std::string(50, 'b') + "   \r\n\r\n\r\n",
+               Dump(builder.Build(), {"/do", "people"}));
 }
 
 TEST(RecordDump, TableThatCannotBeOpenedAgainIsToldOnce) {
   FakePlatform platform;
   platform.AddFile("PEOPLE.DBF", PeopleTable().Build());
   platform.opensAllowed = 1;
-  std::string output = RunFake(platform, {"/d", "people"}).output;
-  EXPECT_TRUE(output.ends_with("   Total:                            22\r\n\r\n"
-                               "\r\n\r\nError opening PEOPLE.DBF.  Records not written.\r\n\r\n"))
-      << output;
+  EXPECT_BYTES(
+      "\r\nDBF file name     : PEOPLE.DBF"
+      "\r\nLast Update       : 03/15/90"
+      "\r\nNumber of Records : 2"
+      "\r\n"
+      "\r\nField #   Name         Type       Width  Dec"
+      "\r\n--------------------------------------------"
+      "\r\n   1      NAME         Character     10    "
+      "\r\n   2      AGE          Numeric        3   0"
+      "\r\n   3      BORN         Date           8    "
+      "\r\n   4      OK           Logical        1    "
+      "\r\n--------------------------------------------"
+      "\r\n   Total:                            22\r\n"
+      "\r\n"
+      "\r\n\r\nError opening PEOPLE.DBF.  Records not written.\r\n"
+      "\r\n",
+      RunFake(platform, {"/d", "people"}).output);
 }
 
 TEST(RecordDump, RecordsOnlyPagesFromTheFirstRecordLine) {

@@ -129,9 +129,7 @@ TEST(StructureReport, NoFieldsGivesTheRulesAndTheTotal) {
 TEST(StructureReport, DescriptorWalkStopsAtTheCapAndAtTheEndOfTheFile) {
   DbfBuilder many;
   for (int i = 0; i < 1030; ++i) many.Field("F" + std::to_string(i), 'C', 1);
-  std::vector<std::uint8_t> bytes = many.Build();
-  bytes[32 + 32 * 1030] = 'X';  // no terminator after the 1,030th descriptor
-  std::string report = Report(bytes);
+  std::string report = Report(many.TerminatorByte('X').Build());
   EXPECT_NE(report.find("\r\n1025      F1024"), std::string::npos);
   EXPECT_EQ(report.find("F1025 "), std::string::npos);
 
@@ -142,9 +140,20 @@ TEST(StructureReport, DescriptorWalkStopsAtTheCapAndAtTheEndOfTheFile) {
 }
 
 TEST(StructureReport, NameStopsAtTheFirstNul) {
-  std::vector<std::uint8_t> bytes = DbfBuilder().Field("ABXCD", 'C', 3).Build();
-  bytes[32 + 2] = 0;
-  EXPECT_NE(Report(bytes).find("\r\n   1      AB           Character      3"), std::string::npos);
+  std::vector<std::uint8_t> bytes = DbfBuilder().Field(std::string("AB\0CD", 5), 'C', 3).Build();
+  EXPECT_BYTES(
+      "\r\nDBF file name     : TEST.DBF"
+      "\r\nLast Update       : 03/15/90"
+      "\r\nNumber of Records : 0"
+      "\r\n"
+      "\r\nField #   Name         Type       Width  Dec"
+      "\r\n--------------------------------------------"
+      "\r\n   1      AB           Character      3    "
+      "\r\n--------------------------------------------"
+      "\r\n   Total:                             3\r\n"
+      "\r\n"
+      "\r\n",
+      Report(bytes));
 }
 
 }  // namespace

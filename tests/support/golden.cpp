@@ -1,6 +1,8 @@
 // Golden comparison: shows the first differing line of both sides with control bytes made visible.
 #include "support/golden.h"
 
+#include <algorithm>
+
 namespace vorn::testing {
 namespace {
 
@@ -20,9 +22,14 @@ std::string Visible(std::string_view text) {
   return shown;
 }
 
-std::string_view LineAt(std::string_view text, std::size_t start) {
+// The line that holds byte `differ`, from `start`: at most 60 bytes on either side of the difference, so that
+// a record line of many kilobytes still shows where it went wrong.
+std::string Around(std::string_view text, std::size_t start, std::size_t differ) {
   std::size_t end = text.find('\n', start);
-  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1);
+  std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start + 1);
+  std::size_t from = std::min(differ - start > 60 ? differ - start - 60 : 0, line.size());
+  std::string shown = Visible(line.substr(from, 120));
+  return (from > 0 ? "..." : "") + shown + (from + 120 < line.size() ? "..." : "");
 }
 
 }  // namespace
@@ -45,8 +52,8 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::size_t lineNumber = 1;
   for (std::size_t i = 0; i < lineStart; ++i) lineNumber += expected[i] == '\n';
   return ::testing::AssertionFailure() << "output differs at byte " << differ << ", line " << lineNumber
-                                       << "\n  expected: \"" << Visible(LineAt(expected, lineStart)) << "\""
-                                       << "\n  actual:   \"" << Visible(LineAt(actual, lineStart)) << "\""
+                                       << "\n  expected: \"" << Around(expected, lineStart, differ) << "\""
+                                       << "\n  actual:   \"" << Around(actual, lineStart, differ) << "\""
                                        << "\n  (sizes " << expected.size() << " and " << actual.size() << ")";
 }
 
