@@ -96,9 +96,11 @@ TEST(IndexReports, TwoInARowStandApartByTwoEmptyLines) {
   FakePlatform platform;
   platform.AddFile("A.NTX", fixtures::BuildNtx({}));
   platform.AddFile("B.NTX", fixtures::BuildNtx({}));
-  std::string output = testing::RunFake(platform, {"*.ntx"}).output;
-  EXPECT_NE(output.find("Decimals :  0\r\n\r\n\r\nNTX name :  B.NTX"), std::string::npos) << output;
-  EXPECT_TRUE(output.ends_with("Decimals :  0\r\n\r\n"));
+  auto reportOf = [](const std::string& name) {
+    std::string report = NtxReport("NAME", "Off");
+    return report.replace(report.find("TEST.IDX"), 8, name);
+  };
+  EXPECT_BYTES(reportOf("A.NTX") + reportOf("B.NTX") + "\r\n", testing::RunFake(platform, {"*.ntx"}).output);
 }
 
 }  // namespace

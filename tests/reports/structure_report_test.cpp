@@ -117,13 +117,18 @@ TEST(StructureReport, TotalComesFromTheHeader) {
 }
 
 TEST(StructureReport, NoFieldsGivesTheRulesAndTheTotal) {
-  std::string report = Report(DbfBuilder().RecordLength(1).Build());
-  EXPECT_NE(report.find("Field #   Name         Type       Width  Dec"
-                        "\r\n--------------------------------------------"
-                        "\r\n--------------------------------------------"
-                        "\r\n   Total:                             0\r\n\r\n"),
-            std::string::npos)
-      << report;
+  EXPECT_BYTES(
+      "\r\nDBF file name     : TEST.DBF"
+      "\r\nLast Update       : 03/15/90"
+      "\r\nNumber of Records : 0"
+      "\r\n"
+      "\r\nField #   Name         Type       Width  Dec"
+      "\r\n--------------------------------------------"
+      "\r\n--------------------------------------------"
+      "\r\n   Total:                             0\r\n"
+      "\r\n"
+      "\r\n",
+      Report(DbfBuilder().RecordLength(1).Build()));
 }
 
 TEST(StructureReport, DescriptorWalkStopsAtTheCapAndAtTheEndOfTheFile) {

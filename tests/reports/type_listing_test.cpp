@@ -46,10 +46,14 @@ TEST(TypeListing, ContentDecidesNotTheExtension) {
   platform.AddFile("TABLE.NTX", fixtures::DbfBuilder().Field("NAME", 'C', 10).Build());
   platform.AddFile("INDEX.DBF", fixtures::BuildNtx({}));
   platform.AddFile("ZEROS.DBF", std::vector<std::uint8_t>(628, 0));
-  std::string output = RunFake(platform, {"/id", "*.*"}).output;
-  EXPECT_NE(output.find("\r\nINDEX.DBF        NTX (Clipper index)"), std::string::npos) << output;
-  EXPECT_NE(output.find("\r\nTABLE.NTX        DBF file"), std::string::npos) << output;
-  EXPECT_EQ(output.find("ZEROS"), std::string::npos) << output;
+  EXPECT_BYTES(
+      "\r\nID of files in directory /data/:"
+      "\r\nFile name        File type"
+      "\r\n------------------------------------"
+      "\r\nINDEX.DBF        NTX (Clipper index)"
+      "\r\nTABLE.NTX        DBF file"
+      "\r\n",
+      RunFake(platform, {"/id", "*.*"}).output);
 }
 
 TEST(TypeListing, HeadingNamesTheDirectoryTyped) {
