@@ -16,8 +16,6 @@ std::uint32_t BytesToNumber(std::span<const std::uint8_t> bytes) {
 
 std::string StoredNumberText(std::uint32_t value) { return TrimLeft(NumberText(value, 7)); }
 
-std::string BytesToText(std::span<const std::uint8_t> bytes) { return StoredNumberText(BytesToNumber(bytes)); }
-
 std::uint8_t ByteAt(std::span<const std::uint8_t> block, std::size_t offset) {
   return offset < block.size() ? block[offset] : 0;
 }

@@ -10,9 +10,7 @@ namespace vorn {
 
 // The value of one stored field of one to four bytes.
 std::uint32_t BytesToNumber(std::span<const std::uint8_t> bytes);
-// That value as plain decimal digits, or seven "*" when it has more than seven digits.
-std::string BytesToText(std::span<const std::uint8_t> bytes);
-// The text BytesToText gives for a value already decoded.
+// A stored value as the reports print it: plain decimal digits, or seven "*" when it has more than seven.
 std::string StoredNumberText(std::uint32_t value);
 
 // Fields of a block at fixed offsets; bytes beyond the block read as 0, so a short file decodes to zeros.

@@ -1,17 +1,9 @@
 // The text and number functions. All take their arguments by value and never fail.
 #include "text/text.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace vorn {
-
-bool TextsEqual(std::string_view a, std::string_view b) {
-  std::size_t common = std::min(a.size(), b.size());
-  if (a.substr(0, common) != b.substr(0, common)) return false;
-  std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
-  return rest.find_first_not_of(' ') == std::string_view::npos;
-}
 
 std::string TrimLeft(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t");
@@ -23,17 +15,8 @@ std::string TrimRight(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string TrimBoth(std::string_view text) { return TrimLeft(TrimRight(text)); }
-
-std::string LeftPart(std::string_view text, std::size_t count) { return std::string(text.substr(0, count)); }
-
 std::string RightPart(std::string_view text, std::size_t count) {
   return count >= text.size() ? std::string(text) : std::string(text.substr(text.size() - count));
-}
-
-std::string MidPart(std::string_view text, std::int64_t position, std::size_t count) {
-  if (position < 1 || static_cast<std::uint64_t>(position) > text.size()) return std::string();
-  return std::string(text.substr(static_cast<std::size_t>(position - 1), count));
 }
 
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
@@ -44,8 +27,6 @@ std::string Repeat(std::string_view text, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) result += text;
   return result;
 }
-
-int CharCode(std::string_view text) { return text.empty() ? 0 : static_cast<unsigned char>(text[0]); }
 
 std::string CharText(int code) {
   if (code <= 0 || code > 255) return std::string();
@@ -77,8 +58,6 @@ std::string Join(std::string_view first, std::string_view second) {
   if (joined.size() > kJoinLimit) joined.resize(kJoinLimit);
   return joined;
 }
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string_view TextBeforeNul(std::string_view bytes) {
   if (bytes.empty()) return bytes;

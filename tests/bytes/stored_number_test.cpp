@@ -22,8 +22,20 @@ TEST(StoredNumber, DecodesLeastSignificantByteFirst) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BytesToNumber(c.bytes), c.value);
-    EXPECT_EQ(BytesToText(c.bytes), c.text);
+    EXPECT_EQ(StoredNumberText(BytesToNumber(c.bytes)), c.text);
   }
+}
+
+TEST(StoredNumber, FieldsPastTheEndOfABlockReadAsZero) {
+  const std::vector<std::uint8_t> block = {0x01, 0x02, 0x03, 'A', 'B', 0, 'C'};
+  EXPECT_EQ(Uint16At(block, 0), 0x0201);
+  EXPECT_EQ(Uint16At(block, 6), 'C');  // the high byte lies past the end
+  EXPECT_EQ(Uint32At(block, 0), 0x41030201u);
+  EXPECT_EQ(Uint32At(block, 7), 0u);
+  EXPECT_EQ(ByteAt(block, 100), 0);
+  EXPECT_EQ(TextFieldAt(block, 3, 4), "AB");
+  EXPECT_EQ(TextFieldAt(block, 6, 11), "C");
+  EXPECT_EQ(TextFieldAt(block, 9, 11), "");
 }
 
 }  // namespace

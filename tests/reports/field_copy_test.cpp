@@ -1,4 +1,4 @@
-// The fast trimming of character fields agrees with the text rule on every mix of blanks, tabs and letters.
+// The fast trimming of character fields agrees with the text rules on every mix of blanks, tabs and letters.
 #include "reports/field_copy.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-TEST(TrimmedView, AgreesWithTrimBoth) {
+TEST(TrimmedView, AgreesWithTheTextRules) {
   const char alphabet[] = {' ', ' ', ' ', '\t', 'a', 'Z'};
   for (std::size_t length = 0; length <= 40; ++length) {
     for (unsigned seed = 0; seed < 200; ++seed) {
@@ -18,7 +18,7 @@ TEST(TrimmedView, AgreesWithTrimBoth) {
         state = state * 1103515245u + 12345u;
         text += alphabet[(state >> 16) % sizeof alphabet];
       }
-      EXPECT_EQ(TrimmedView(text), TrimBoth(text)) << '[' << text << ']';
+      EXPECT_EQ(TrimmedView(text), TrimLeft(TrimRight(text))) << '[' << text << ']';
     }
   }
 }

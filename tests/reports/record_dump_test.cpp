@@ -159,7 +159,7 @@ TEST(RecordDump, DelimitedTrimsEveryShapeOfField) {
       DbfBuilder builder = DbfBuilder().Field("N", 'N', 1).Field("TEXT", 'C', width).Field("TAIL", 'N', 2);
       std::vector<std::uint8_t> table = builder.Record({"1", text, "2"}).Record({"3", text, std::string(" \0", 2)}).Build();
       std::string stored = text.substr(0, width);
-      std::string expected = "'" + TrimBoth(stored + std::string(width - stored.size(), ' ')) + "'";
+      std::string expected = "'" + TrimLeft(TrimRight(stored + std::string(width - stored.size(), ' '))) + "'";
       std::string label = std::to_string(width) + " [" + text + "]";
       EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n 1 " + expected + "  2 \r\n 3 " + expected + "   \r\n\r\n\r\n",
                    Dump(table, {"/do", "/dlm", "people"}))

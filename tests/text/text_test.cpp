@@ -17,40 +17,25 @@ TEST(NumberText, RightAlignsOrFillsWithStars) {
 }
 
 TEST(Trim, RemovesBlanksAndLeadingTabsOnly) {
-  struct Case { const char* text; const char* left; const char* right; const char* both; };
+  struct Case { const char* text; const char* left; const char* right; };
   const Case cases[] = {
-      {"   ", "", "", ""},
-      {"\tWORD\t", "WORD\t", "\tWORD\t", "WORD\t"},
-      {"  a b  ", "a b  ", "  a b", "a b"},
-      {"\t  ", "", "\t", ""},
-      {"", "", "", ""},
+      {"   ", "", ""},
+      {"\tWORD\t", "WORD\t", "\tWORD\t"},
+      {"  a b  ", "a b  ", "  a b"},
+      {"\t  ", "", "\t"},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TrimLeft(c.text), c.left) << '"' << c.text << '"';
     EXPECT_EQ(TrimRight(c.text), c.right) << '"' << c.text << '"';
-    EXPECT_EQ(TrimBoth(c.text), c.both) << '"' << c.text << '"';
   }
 }
 
-TEST(TextsEqual, IgnoresTrailingBlanksOnly) {
-  struct Case { const char* a; const char* b; bool equal; };
-  const Case cases[] = {
-      {"", "C", false}, {"DO  ", "DO", true}, {"DOX", "DO", false}, {"c", "C", false},
-      {"C", "C   ", true}, {"", "   ", true}, {"A\t", "A", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TextsEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
-}
-
 TEST(Parts, CutAtTheirEnds) {
-  EXPECT_EQ(LeftPart("ABC", 0), "");
-  EXPECT_EQ(LeftPart("ABC", 9), "ABC");
   EXPECT_EQ(RightPart(" ", 1), " ");
   EXPECT_EQ(RightPart("ABC", 0), "");
   EXPECT_EQ(RightPart("ABC", 2), "BC");
-  EXPECT_EQ(MidPart("DLM", 4, 1), "");
-  EXPECT_EQ(MidPart("DLM;", 4, 1), ";");
-  EXPECT_EQ(MidPart("ABC", 0, 1), "");
-  EXPECT_EQ(MidPart("ABC", 2, 9), "BC");
+  EXPECT_EQ(RightPart("ABC", 9), "ABC");
 }
 
 TEST(Join, KeepsAtMost254Characters) {
@@ -62,16 +47,14 @@ TEST(Join, KeepsAtMost254Characters) {
   EXPECT_EQ(Join("AB", "CD"), "ABCD");
 }
 
-TEST(Characters, CodesAndCase) {
-  EXPECT_EQ(CharCode(""), 0);
-  EXPECT_EQ(CharCode(CharText(0)), 0);
-  EXPECT_EQ(CharCode("\xFF"), 255);
+TEST(Characters, KeyCodesAndCase) {
+  EXPECT_EQ(CharText(0), "");
+  EXPECT_EQ(CharText(256), "");
+  EXPECT_EQ(CharText(255), "\xFF");
   EXPECT_EQ(CharText(65), "A");
   EXPECT_EQ(ToUpper("abc-xyz\xE4"), "ABC-XYZ\xE4");
   EXPECT_EQ(Repeat("-", 3), "---");
   EXPECT_EQ(Blanks(2), "  ");
-  EXPECT_TRUE(IsBlank(" \t"));
-  EXPECT_FALSE(IsBlank(" x"));
   EXPECT_EQ(TextBeforeNul(std::string_view("AMOUNT\0\0X", 9)), "AMOUNT");
 }
 
