@@ -1,5 +1,5 @@
 # Wraps CMake: `make run` builds VORN and runs it on the sample files, `make test` builds and runs every test,
-# once as built and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once as built and once under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
@@ -23,12 +23,12 @@ test: test-plain test-sanitized
 	bench/run.sh --smoke
 
 test-plain:
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
 test-sanitized:
-	cmake -S . -B build/sanitized -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON
+	cmake -S . -B build/sanitized -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_WERROR=ON
 	cmake --build build/sanitized -j $(JOBS)
 	cd build/sanitized && ctest --output-on-failure -j $(JOBS)
 

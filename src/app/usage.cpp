@@ -1,4 +1,4 @@
-// The usage lines, exactly as users and their scripts have seen them for years.
+// The usage screen: 23 lines, each short enough for an 80-column screen, so it fits without scrolling.
 #include "app/usage.h"
 
 #include <string>

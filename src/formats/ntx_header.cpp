@@ -1,5 +1,5 @@
-// The unique flag counts as set at either of its two places: real index files hold it at 278, while files
-// made for older readers of VORN may hold it at 626.
+// The unique flag is read at both places it can be found: 278, where index writers keep it, and 626, the byte
+// the signature test checks. Either one set counts.
 #include "formats/ntx_header.h"
 
 #include <array>

@@ -8,7 +8,7 @@
 //    16    2    decimals
 //    22  256    keyExpression, NUL-terminated (250 bytes are read)
 //   278    1    unique, where index writers keep it
-//   626    1    unique, where VORN has always looked too
+//   626    1    unique, where the signature test looks (0 or 1)
 //   627    1    (tested by the signature: zero)
 //
 // Source: https://www.clicketyclick.dk/databases/xbase/format/ntx.html.

@@ -42,9 +42,9 @@ std::uint64_t RecordLines(std::uint32_t recordCount, std::uint64_t bytesAfterHea
   return std::min<std::uint64_t>(recordCount, inFile);
 }
 
-// The most one record's line can take in the layout: its line is then built in one room when that fits.
+// The most bytes one record can make of a line in the layout: the line is built in one room when that fits.
 template <typename Layout>
-std::uint64_t LineRoom(const std::vector<DumpField>& fields, const Layout& layout) {
+std::uint64_t WidestLine(const std::vector<DumpField>& fields, const Layout& layout) {
   std::uint64_t room = 0;
   for (const DumpField& field : fields) room += layout.FieldRoom(field);
   return room;
@@ -100,17 +100,17 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
 // short by the end of the file, is read field by field.
 template <typename Layout>
 void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
-                     const Layout& layout, std::uint64_t recordSize, std::uint64_t lineRoom) {
+                     const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine) {
   lines.NewLine();
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
-  if (record.size() != recordSize || lineRoom > kMaxRoom) {
+  if (record.size() != recordSize || widestLine > kMaxRoom) {
     StreamedTexts texts{records};
     RoomPerField line{lines};
     WriteFields(fields, layout, texts, line);
   } else {
     const char* bytes = reinterpret_cast<const char*>(record.data());
     bool holdsNul = recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr;
-    char* start = lines.Room(static_cast<std::size_t>(lineRoom));
+    char* start = lines.Room(static_cast<std::size_t>(widestLine));
     OneRoom line{start};
     if (holdsNul) {
       BufferedTexts<true> texts{bytes};
@@ -134,14 +134,14 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   std::vector<DumpField> fields = DumpFields(table);
   std::uint64_t recordSize = 0;
   for (const DumpField& field : fields) recordSize += field.span;
-  std::uint64_t lineRoom = LineRoom(fields, layout);
+  std::uint64_t widestLine = WidestLine(fields, layout);
 
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, recordsOnly);
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
   for (std::uint64_t number = 0; number < count; ++number)
-    WriteRecordLine(lines, records, fields, layout, recordSize, lineRoom);
+    WriteRecordLine(lines, records, fields, layout, recordSize, widestLine);
 }
 
 }  // namespace
