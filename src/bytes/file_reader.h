@@ -2,6 +2,7 @@
 // the end of the file read as zero, so a reader of a damaged file never sees undefined bytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <climits>
@@ -41,6 +42,15 @@ inline void SkipBytes(FileReader& reader, std::uint64_t count) {
 // Fills `destination` from the current position and moves past it; bytes the file does not hold are 0.
 // Answers how many bytes the file delivered.
 std::size_t ReadBytes(FileReader& reader, std::span<std::uint8_t> destination);
+
+// The first N bytes of the file, zeros where the file is shorter: the block a header is decoded from.
+template <std::size_t N>
+std::array<std::uint8_t, N> ReadStartBlock(FileReader& reader) {
+  std::array<std::uint8_t, N> block{};
+  SeekTo(reader, 0);
+  ReadBytes(reader, block);
+  return block;
+}
 
 // Up to `count` bytes at the current position, straight from the buffer, without moving. The view may be
 // shorter than asked (the buffer's end); it is empty only at the end of the file.

@@ -10,9 +10,7 @@ namespace vorn {
 namespace {
 
 DbfHeader ReadDbfHeader(FileReader& file) {
-  std::array<std::uint8_t, kDbfHeaderSize> block{};
-  SeekTo(file, 0);
-  ReadBytes(file, block);
+  std::array<std::uint8_t, kDbfHeaderSize> block = ReadStartBlock<kDbfHeaderSize>(file);
   DbfHeader header;
   header.version = block[kDbfVersionOffset];
   header.updateYear = block[kDbfUpdateYearOffset];

@@ -12,9 +12,7 @@ constexpr std::size_t kIdentifiedBytes =
     })->sizeNeeded;
 
 FileKind IdentifyFile(FileReader& file) {
-  std::array<std::uint8_t, kIdentifiedBytes> start{};
-  SeekTo(file, 0);
-  ReadBytes(file, start);
+  std::array<std::uint8_t, kIdentifiedBytes> start = ReadStartBlock<kIdentifiedBytes>(file);
   for (const FileKindRow& row : kFileKinds) {
     if (row.test != nullptr && file.size >= row.sizeNeeded && row.test(start)) return row.kind;
   }

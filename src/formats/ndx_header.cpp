@@ -7,9 +7,7 @@
 namespace vorn {
 
 NdxHeader ReadNdxHeader(FileReader& file) {
-  std::array<std::uint8_t, kNdxHeaderSize> block{};
-  SeekTo(file, 0);
-  ReadBytes(file, block);
+  std::array<std::uint8_t, kNdxHeaderSize> block = ReadStartBlock<kNdxHeaderSize>(file);
   NdxHeader header;
   header.keySize = Uint16At(block, kNdxKeySizeOffset);
   header.keyType = Uint16At(block, kNdxKeyTypeOffset);

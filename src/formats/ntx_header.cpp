@@ -9,9 +9,7 @@
 namespace vorn {
 
 NtxHeader ReadNtxHeader(FileReader& file) {
-  std::array<std::uint8_t, kNtxHeaderSize> block{};
-  SeekTo(file, 0);
-  ReadBytes(file, block);
+  std::array<std::uint8_t, kNtxHeaderSize> block = ReadStartBlock<kNtxHeaderSize>(file);
   NtxHeader header;
   header.version = Uint16At(block, kNtxVersionOffset);
   header.keySize = Uint16At(block, kNtxKeySizeOffset);

@@ -54,6 +54,15 @@ TEST(StructureReport, ExampleTable) {
       Report(ExampleTable().Build()));
 }
 
+// The whole report of TEST.DBF, updated 03/15/90, with these field rows and total.
+std::string StructureOf(int records, const std::vector<std::string>& rows, const std::string& total) {
+  std::string report = "\r\nDBF file name     : TEST.DBF\r\nLast Update       : 03/15/90\r\nNumber of Records : " +
+                       std::to_string(records) + "\r\n\r\nField #   Name         Type       Width  Dec\r\n" +
+                       std::string(44, '-');
+  for (const std::string& row : rows) report += "\r\n" + row;
+  return report + "\r\n" + std::string(44, '-') + "\r\n   Total:" + std::string(25, ' ') + total + "\r\n\r\n\r\n";
+}
+
 // The line of the report that starts with `label`.
 std::string LineOf(const std::string& report, const std::string& label) {
   std::size_t at = report.find("\r\n" + label);
@@ -117,18 +126,7 @@ TEST(StructureReport, TotalComesFromTheHeader) {
 }
 
 TEST(StructureReport, NoFieldsGivesTheRulesAndTheTotal) {
-  EXPECT_BYTES(
-      "\r\nDBF file name     : TEST.DBF"
-      "\r\nLast Update       : 03/15/90"
-      "\r\nNumber of Records : 0"
-      "\r\n"
-      "\r\nField #   Name         Type       Width  Dec"
-      "\r\n--------------------------------------------"
-      "\r\n--------------------------------------------"
-      "\r\n   Total:                             0\r\n"
-      "\r\n"
-      "\r\n",
-      Report(DbfBuilder().RecordLength(1).Build()));
+  EXPECT_BYTES(StructureOf(0, {}, "    0"), Report(DbfBuilder().RecordLength(1).Build()));
 }
 
 TEST(StructureReport, DescriptorWalkStopsAtTheCapAndAtTheEndOfTheFile) {
@@ -146,19 +144,7 @@ TEST(StructureReport, DescriptorWalkStopsAtTheCapAndAtTheEndOfTheFile) {
 
 TEST(StructureReport, NameStopsAtTheFirstNul) {
   std::vector<std::uint8_t> bytes = DbfBuilder().Field(std::string("AB\0CD", 5), 'C', 3).Build();
-  EXPECT_BYTES(
-      "\r\nDBF file name     : TEST.DBF"
-      "\r\nLast Update       : 03/15/90"
-      "\r\nNumber of Records : 0"
-      "\r\n"
-      "\r\nField #   Name         Type       Width  Dec"
-      "\r\n--------------------------------------------"
-      "\r\n   1      AB           Character      3    "
-      "\r\n--------------------------------------------"
-      "\r\n   Total:                             3\r\n"
-      "\r\n"
-      "\r\n",
-      Report(bytes));
+  EXPECT_BYTES(StructureOf(0, {"   1      AB           Character      3    "}, "    3"), Report(bytes));
 }
 
 }  // namespace
