@@ -96,9 +96,9 @@ LinesInPlace::LinesInPlace(LineWriter& writer)
     : writer_(writer), gathering_(writer.redirected && writer.outputHandle == OutputTarget::StandardOutput) {
   assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
   writer_.linesInPlaceOpen = true;
-  if (!gathering_) {
-    scratch_ = std::make_unique<char[]>(kMaxReserve);
-    cursor_ = scratch_.get();
+  if (writer_.outputHandle == OutputTarget::NullDevice) {
+    discarded_ = std::make_unique<char[]>(kMaxReserve);
+    cursor_ = discarded_.get();
     end_ = cursor_ + kMaxReserve;
   }
 }
@@ -111,6 +111,8 @@ void LinesInPlace::CommitGathered() {
 
 char* LinesInPlace::RenewRoom(std::size_t count) {
   assert(count <= kMaxRoom);
+  // On the console each room is taken from the output buffer afresh, and Advance() keeps what the cut leaves.
+  if (!gathering_) return writer_.output.Reserve(count + kRoomSlack).data();
   lineCommitted_ += static_cast<std::size_t>(cursor_ - lineStart_);
   CommitGathered();
   std::span<char> room = writer_.output.Reserve(count + kRoomSlack);
@@ -119,7 +121,13 @@ char* LinesInPlace::RenewRoom(std::size_t count) {
   return cursor_;
 }
 
-void LinesInPlace::WriteBuilt(std::size_t used) { WriteText(writer_, 0, std::string_view(cursor_, used)); }
+void LinesInPlace::KeepOnConsole(std::size_t used) {
+  if (writer_.outputHandle == OutputTarget::NullDevice) return;
+  std::size_t kept = writer_.lineHasRoom ? std::min(used, static_cast<std::size_t>(kLineWidth - writer_.column)) : 0;
+  writer_.column = AddColumns(writer_.column, kept);
+  writer_.lineHasRoom = writer_.column < kLineWidth;
+  NoteWriteResult(writer_, writer_.output.Commit(kept));
+}
 
 void LinesInPlace::NewLineSlow() {
   if (!gathering_) {

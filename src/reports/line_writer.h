@@ -91,7 +91,7 @@ class LinesInPlace {
     if (gathering_) {
       cursor_ += used;
     } else {
-      WriteBuilt(used);
+      KeepOnConsole(used);
     }
   }
 
@@ -100,7 +100,7 @@ class LinesInPlace {
  private:
   void NewLineSlow();
   char* RenewRoom(std::size_t count);
-  void WriteBuilt(std::size_t used);
+  void KeepOnConsole(std::size_t used);
   void CommitGathered();
 
   LineWriter& writer_;
@@ -111,7 +111,7 @@ class LinesInPlace {
   char* lineStart_ = nullptr;
   std::uint64_t lines_ = 0;
   std::uint64_t lineCommitted_ = 0;  // bytes of the current line committed with an earlier region
-  std::unique_ptr<char[]> scratch_;  // on the console, where Room() text waits for the writer's cut
+  std::unique_ptr<char[]> discarded_;  // the null device's room: written, never kept
   bool ended_ = false;
 };
 
