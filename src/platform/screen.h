@@ -9,6 +9,12 @@ namespace vorn {
 // WaitKey's answer at the end of input: no letter, so every question takes it as "any other key".
 constexpr int kEndOfInput = 0;
 
+// Rows and columns of the terminal; 0 where they cannot be known.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -18,6 +24,8 @@ class Screen {
   virtual void ClearScreen() = 0;
   virtual void ShowCursor() = 0;
   virtual void HideCursor() = 0;
+  // The size of the terminal standard output goes to, else of the screen's terminal.
+  virtual TerminalSize Size() = 0;
 
   // One keystroke, without echo: its character, the PC scan code for a cursor or function key, kEndOfInput
   // when input has ended.

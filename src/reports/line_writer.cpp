@@ -46,11 +46,11 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
     writer.column = 0;
     writer.lineHasRoom = true;
   }
-  int fit = std::min(breaks, std::max(0, kPageLength - writer.pageLineCount));
+  int fit = std::min(breaks, std::max(0, writer.pageLength - writer.pageLineCount));
   int rest = breaks - fit;
   int breaksToWrite = breaks;
   if (!writer.redirected) {
-    text = writer.lineHasRoom ? text.substr(0, static_cast<std::size_t>(kLineWidth - writer.column)) : std::string_view();
+    text = writer.lineHasRoom ? text.substr(0, static_cast<std::size_t>(writer.lineWidth - writer.column)) : std::string_view();
     if (writer.pause && rest > 0) {
       std::string prompt(BreakText(fit));
       prompt += kMorePrompt;
@@ -61,7 +61,7 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
     }
   }
   writer.column = AddColumns(writer.column, text.size());
-  writer.lineHasRoom = writer.column < kLineWidth;
+  writer.lineHasRoom = writer.column < writer.lineWidth;
   writer.pageLineCount = AddLines(writer.pageLineCount, static_cast<std::uint64_t>(breaksToWrite));
   bool complete = Write(writer, BreakText(breaksToWrite));
   complete = Write(writer, text) && complete;
@@ -71,7 +71,11 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
 }  // namespace
 
 LineWriter::LineWriter(ReportOutput& output, Screen& screen)
-    : output(output), screen(screen), redirected(!output.IsCharacterDevice()) {}
+    : output(output), screen(screen), redirected(!output.IsCharacterDevice()) {
+  TerminalSize size = screen.Size();
+  if (size.columns > 0) lineWidth = std::max(1, size.columns - 1);
+  if (size.rows > 0) pageLength = std::max(1, size.rows - 2);
+}
 
 void SetPause(LineWriter& writer, bool pause) { writer.pause = pause; }
 
@@ -123,9 +127,9 @@ char* LinesInPlace::RenewRoom(std::size_t count) {
 
 void LinesInPlace::KeepOnConsole(std::size_t used) {
   if (writer_.outputHandle == OutputTarget::NullDevice) return;
-  std::size_t kept = writer_.lineHasRoom ? std::min(used, static_cast<std::size_t>(kLineWidth - writer_.column)) : 0;
+  std::size_t kept = writer_.lineHasRoom ? std::min(used, static_cast<std::size_t>(writer_.lineWidth - writer_.column)) : 0;
   writer_.column = AddColumns(writer_.column, kept);
-  writer_.lineHasRoom = writer_.column < kLineWidth;
+  writer_.lineHasRoom = writer_.column < writer_.lineWidth;
   NoteWriteResult(writer_, writer_.output.Commit(kept));
 }
 
@@ -155,9 +159,8 @@ void LinesInPlace::Append(std::string_view text) {
 void LinesInPlace::Fill(char fill, std::uint64_t count) {
   if (!gathering_) {
     // The console keeps at most a line's width of it.
-    char line[kLineWidth];
-    std::memset(line, fill, sizeof line);
-    WriteText(writer_, 0, std::string_view(line, static_cast<std::size_t>(std::min<std::uint64_t>(count, kLineWidth))));
+    std::string line(static_cast<std::size_t>(std::min<std::uint64_t>(count, static_cast<std::uint64_t>(writer_.lineWidth))), fill);
+    WriteText(writer_, 0, line);
     return;
   }
   while (count > 0) {
@@ -182,7 +185,7 @@ void LinesInPlace::End() {
   } else {
     writer_.column = AddColumns(writer_.column, lastLine);
   }
-  writer_.lineHasRoom = writer_.column < kLineWidth;
+  writer_.lineHasRoom = writer_.column < writer_.lineWidth;
 }
 
 }  // namespace vorn

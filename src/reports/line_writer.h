@@ -12,6 +12,7 @@
 
 namespace vorn {
 
+// A line and a page of the 80 x 25 console, used when the terminal's own size cannot be known.
 constexpr std::int32_t kPageLength = 23;
 constexpr std::int32_t kLineWidth = 79;
 constexpr std::string_view kMorePrompt = "\r\n-- More --";
@@ -20,13 +21,16 @@ enum class OutputTarget { StandardOutput, NullDevice };
 
 // Where the report output stands. Only the functions of this file change it.
 struct LineWriter {
-  // Decides once, before anything is written, whether standard output is redirected (not the console).
+  // Decides once, before anything is written, whether standard output is redirected (not the console), and
+  // how long the console's lines and pages are: one column and two rows less than the terminal has.
   LineWriter(ReportOutput& output, Screen& screen);
 
   ReportOutput& output;
   Screen& screen;  // the page prompt waits for its key here
   bool pause = false;
   bool redirected = false;
+  std::int32_t lineWidth = kLineWidth;    // characters kept of a console line
+  std::int32_t pageLength = kPageLength;  // line breaks a console page holds before its prompt
   OutputTarget outputHandle = OutputTarget::StandardOutput;
   std::int32_t pageLineCount = -1;  // starts at -1: the first break of the run does not count
   std::int32_t column = 0;

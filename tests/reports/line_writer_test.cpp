@@ -199,6 +199,24 @@ TEST(LinesInPlace, FailedWriteIsToldOnce) {
   EXPECT_TRUE(f.writer.writeFailed);
 }
 
+TEST(ReportWriter, TheTerminalsSizeSetsTheCutAndThePage) {
+  struct Case { TerminalSize size; std::int32_t lineWidth, pageLength; };
+  const Case cases[] = {{{0, 0}, 79, 23}, {{25, 80}, 79, 23}, {{40, 120}, 119, 38}, {{1, 1}, 1, 1}, {{0, 132}, 131, 23}};
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.terminalSize = c.size;
+    LineWriter writer(platform, platform);
+    EXPECT_EQ(writer.lineWidth, c.lineWidth) << c.size.rows << "x" << c.size.columns;
+    EXPECT_EQ(writer.pageLength, c.pageLength) << c.size.rows << "x" << c.size.columns;
+  }
+  FakePlatform platform;
+  platform.characterDevice = true;
+  platform.terminalSize = {40, 120};
+  LineWriter writer(platform, platform);
+  ReportWriter(writer, 1, std::string(200, 'x'));
+  EXPECT_BYTES("\r\n" + std::string(119, 'x'), platform.standardOutput);
+}
+
 TEST(ReportWriter, PageCountNeverOverflows) {
   // Billions of lines without paging: the count stops growing, and nothing changes in what is written.
   WriterFixture f(true);

@@ -24,6 +24,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   std::deque<int> keys;  // kEndOfInput once they run out
   std::string currentDirectory = "/data";
   std::optional<std::size_t> outputRoom;  // standard output accepts this many bytes, then fails
+  TerminalSize terminalSize;  // unknown unless a test sets it
 
   // Seen by the test. The screen shows clearing and the cursor as "[clear]", "[show]", "[hide]".
   std::string standardOutput;
@@ -58,6 +59,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   void ClearScreen() override { screen += "[clear]"; }
   void ShowCursor() override { screen += "[show]"; }
   void HideCursor() override { screen += "[hide]"; }
+  TerminalSize Size() override { return terminalSize; }
   int WaitKey() override;
 
  private:

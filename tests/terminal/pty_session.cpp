@@ -18,8 +18,8 @@ namespace vorn::testing {
 
 std::optional<PtySession> PtySession::Start(const PtyOptions& options) {
   struct winsize size {};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = options.rows;
+  size.ws_col = options.columns;
   int master = -1;
   pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) return std::nullopt;

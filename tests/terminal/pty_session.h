@@ -1,4 +1,4 @@
-// Runs the built vorn under a real pseudo-terminal of 80 x 25, types keys into it and reads what the
+// Runs the built vorn under a real pseudo-terminal (80 x 25 unless a test asks otherwise), types keys into it and reads what the
 // terminal receives, so that what only a terminal shows can be tested as a person meets it.
 #pragma once
 
@@ -17,6 +17,8 @@ struct PtyOptions {
   std::string directory = ".";
   std::string outputPath;  // when set, standard output goes to this file instead of the terminal
   std::string shellCommand;  // run this with /bin/sh -c instead of vorn ($VORN names the binary)
+  unsigned short rows = 25;     // 0 and 0: a terminal that does not know its size
+  unsigned short columns = 80;
 };
 
 class PtySession {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+
 #include "fixtures/file_builders.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -125,6 +127,44 @@ TEST_F(TerminalTest, WideRecordsShowTheirFirst79CharactersAndNeverWrap) {
   EXPECT_EQ(redirected->WaitExit(), 0);
   EXPECT_NE(ReadWholeFile(out).find("\r\n " + std::string(50, 'a') + "   " + std::string(50, 'b') + "   \r\n"),
             std::string::npos);
+}
+
+// The records after which each of the first two page prompts comes, and the longest line shown.
+struct PageAndCut {
+  std::vector<int> lastOnPage;
+  std::size_t longestLine;
+};
+
+TEST_F(TerminalTest, LinesAndPagesFollowTheTerminalsSize) {
+  DbfBuilder wide = DbfBuilder().Field("TEXT", 'C', 200);
+  wide.Record({std::string(200, 'w')});
+  dir.Write("long.dbf", wide.Build());
+  struct Case { unsigned short rows, columns; PageAndCut expected; };
+  // Four breaks open the dump and the count starts at -1, so the first page holds (rows - 2) - 3 records.
+  const Case cases[] = {{40, 120, {{35, 73}, 119}}, {25, 80, {{20, 43}, 79}}, {0, 0, {{20, 43}, 79}}};
+  for (const Case& c : cases) {
+    PtyOptions options = Vorn({"/p", "/do", "/sdf", "many", "long"});
+    options.rows = c.rows;
+    options.columns = c.columns;
+    std::optional<PtySession> session = Start(options);
+    ASSERT_TRUE(session);
+    std::size_t from = 0;
+    for (int last : c.expected.lastOnPage) {
+      ASSERT_TRUE(session->WaitFor("-- More --", from)) << c.rows << "x" << c.columns;
+      std::size_t prompt = session->Received().find("-- More --", from);
+      EXPECT_TRUE(session->Received().substr(0, prompt).ends_with(" " + Record(last) + "\r\r\n"))
+          << c.rows << "x" << c.columns << " page ending with record " << last;
+      from = prompt + 10;
+      session->Type(" ");
+    }
+    session->Type("       ");
+    EXPECT_EQ(session->WaitExit(), 0);
+    std::size_t longest = 0;
+    for (const std::string& line : ShownLines(*session)) longest = std::max(longest, line.size());
+    EXPECT_EQ(longest, c.expected.longestLine) << c.rows << "x" << c.columns;
+    EXPECT_NE(session->Lines().find("\n " + std::string(c.expected.longestLine - 1, 'w') + "\n"), std::string::npos)
+        << c.rows << "x" << c.columns;
+  }
 }
 
 TEST_F(TerminalTest, PagePromptWaitsForOneKeyOfAnyKind) {

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/posix/key_sequences.h"
@@ -83,6 +84,15 @@ void PosixScreen::HideCursor() {
   if (!screenIsTerminal_) return;
   NoteCursorHidden(true);
   WriteToScreen(kHideCursor, false);
+}
+
+TerminalSize PosixScreen::Size() {
+  for (int fd : {1, screenFd_}) {
+    struct winsize size {};
+    if (isatty(fd) == 1 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      return {size.ws_row, size.ws_col};
+  }
+  return {};
 }
 
 int PosixScreen::WaitKey() {

@@ -21,6 +21,7 @@ class PosixScreen : public Screen {
   void ClearScreen() override;
   void ShowCursor() override;
   void HideCursor() override;
+  TerminalSize Size() override;
   int WaitKey() override;
 
  private:
