@@ -1,7 +1,8 @@
-// The operating system as VORN reaches it: three small interfaces, handed out together by whoever builds
+// The operating system as VORN reaches it: four small interfaces, handed out together by whoever builds
 // the run (main for the real system, the tests for the in-memory one).
 #pragma once
 
+#include "platform/characters.h"
 #include "platform/files.h"
 #include "platform/report_output.h"
 #include "platform/screen.h"
@@ -12,6 +13,7 @@ struct Platform {
   FileSystem& files;
   ReportOutput& output;
   Screen& screen;
+  Characters& characters;
 };
 
 }  // namespace vorn

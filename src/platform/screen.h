@@ -24,6 +24,8 @@ class Screen {
   virtual void ClearScreen() = 0;
   virtual void ShowCursor() = 0;
   virtual void HideCursor() = 0;
+  // True when the screen is a terminal (and not standard error sent to a file).
+  virtual bool IsTerminal() = 0;
   // The size of the terminal standard output goes to, else of the screen's terminal.
   virtual TerminalSize Size() = 0;
 

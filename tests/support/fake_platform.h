@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_characters.h"
 
 namespace vorn::testing {
 
-class FakePlatform : public FileSystem, public ReportOutput, public Screen {
+class FakePlatform : public FileSystem, public ReportOutput, public Screen, public Characters {
  public:
   // Set up by the test.
   bool characterDevice = false;  // true: standard output is the console
@@ -25,6 +27,8 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   std::string currentDirectory = "/data";
   std::optional<std::size_t> outputRoom;  // standard output accepts this many bytes, then fails
   TerminalSize terminalSize;  // unknown unless a test sets it
+  bool screenIsTerminal = true;
+  std::string terminalCharset = "UTF-8";
 
   // Seen by the test. The screen shows clearing and the cursor as "[clear]", "[show]", "[hide]".
   std::string standardOutput;
@@ -34,7 +38,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   std::size_t readCalls = 0;
   int openHandles = 0;
 
-  Platform Interfaces() { return Platform{*this, *this, *this}; }
+  Platform Interfaces() { return Platform{*this, *this, *this, *this}; }
   void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
 
   // FileSystem
@@ -60,7 +64,14 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   void ShowCursor() override { screen += "[show]"; }
   void HideCursor() override { screen += "[hide]"; }
   TerminalSize Size() override { return terminalSize; }
+  bool IsTerminal() override { return screenIsTerminal; }
   int WaitKey() override;
+
+  // Characters: the terminal's set as the test says, conversions by the system's own.
+  std::string TerminalCharset() override { return terminalCharset; }
+  std::optional<std::string> Convert(std::string_view from, std::string_view to, std::string_view bytes) override {
+    return converter_->Convert(from, to, bytes);
+  }
 
  private:
   const std::string* FindPath(std::string_view path) const;
@@ -68,6 +79,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen {
   FileHandle nextHandle_ = 3;
   bool outputFailed_ = false;
   std::string reserved_;
+  std::shared_ptr<PosixCharacters> converter_ = std::make_shared<PosixCharacters>();
 };
 
 }  // namespace vorn::testing

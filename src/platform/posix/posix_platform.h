@@ -1,8 +1,9 @@
 // The real platform of a POSIX system, as main builds it: the report output, the screen that flushes it,
-// and the files.
+// the files, and the character sets.
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/posix/posix_characters.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_report_output.h"
 #include "platform/posix/posix_screen.h"
@@ -13,8 +14,9 @@ struct PosixPlatform {
   PosixReportOutput output;
   PosixScreen screen{output};
   PosixFiles files;
+  PosixCharacters characters;
 
-  Platform Interfaces() { return Platform{files, output, screen}; }
+  Platform Interfaces() { return Platform{files, output, screen, characters}; }
 };
 
 }  // namespace vorn

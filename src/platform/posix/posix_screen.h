@@ -22,6 +22,7 @@ class PosixScreen : public Screen {
   void ShowCursor() override;
   void HideCursor() override;
   TerminalSize Size() override;
+  bool IsTerminal() override { return screenIsTerminal_; }
   int WaitKey() override;
 
  private:

@@ -1,0 +1,49 @@
+// iconv conversions, each direction opened once and kept for the run.
+#include "platform/posix/posix_characters.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace vorn {
+namespace {
+
+iconv_t AsIconv(void* handle) { return static_cast<iconv_t>(handle); }
+void* kNoConverter = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
+
+}  // namespace
+
+PosixCharacters::PosixCharacters() {
+  setlocale(LC_CTYPE, "");
+  terminalCharset_ = nl_langinfo(CODESET);
+}
+
+PosixCharacters::~PosixCharacters() {
+  for (auto& [names, handle] : converters_)
+    if (handle != kNoConverter) iconv_close(AsIconv(handle));
+}
+
+std::optional<std::string> PosixCharacters::Convert(std::string_view from, std::string_view to,
+                                                    std::string_view bytes) {
+  auto key = std::make_pair(std::string(from), std::string(to));
+  auto found = converters_.find(key);
+  if (found == converters_.end()) {
+    iconv_t opened = iconv_open(key.second.c_str(), key.first.c_str());
+    found = converters_.emplace(key, opened == reinterpret_cast<iconv_t>(-1) ? kNoConverter : opened).first;
+  }
+  if (found->second == kNoConverter) return std::nullopt;
+  iconv_t converter = AsIconv(found->second);
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  std::string converted(bytes.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* out = converted.data();
+  std::size_t outLeft = converted.size();
+  if (iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+    return std::nullopt;
+  if (iconv(converter, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  converted.resize(converted.size() - outLeft);
+  return converted;
+}
+
+}  // namespace vorn

@@ -1,0 +1,157 @@
+// Single-byte code pages are converted by a table of 256 entries built with the platform's converter on first
+// use, so a record line costs one lookup a byte. UTF-8 (names, and tables stored in it) and the double-byte
+// code pages go through the converter text by text.
+#include "text/terminal_characters.h"
+
+#include <cstring>
+
+#include "text/text.h"
+
+namespace vorn {
+namespace {
+
+constexpr char kUnshown = '?';
+
+bool IsControl(std::uint32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
+
+// The length of the valid UTF-8 sequence at the start of `text` and its code point; 0 when it is not one.
+std::size_t DecodeUtf8(std::string_view text, std::uint32_t& codePoint) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  std::uint8_t first = byte(0);
+  std::size_t length = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
+                                       : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
+  if (length == 0 || length > text.size()) return 0;
+  codePoint = length == 1 ? first : first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+  bool outside = (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF;
+  return overlong || outside ? 0 : length;
+}
+
+bool IsDoubleByte(const CodePage& codePage) {
+  return codePage.name == "CP932" || codePage.name == "CP936" || codePage.name == "CP949" || codePage.name == "CP950";
+}
+
+bool IsUtf8Name(std::string_view charset) {
+  std::string name = ToUpper(charset);
+  return name == "UTF-8" || name == "UTF8";
+}
+
+}  // namespace
+
+TerminalCharacters::TerminalCharacters(Characters& characters)
+    : characters_(characters), charset_(characters.TerminalCharset()), utf8_(IsUtf8Name(charset_)) {}
+
+// One character given as UTF-8, as the terminal shows it; false when it is shown as "?".
+bool TerminalCharacters::AppendCharacter(std::string& out, std::string_view utf8) {
+  std::uint32_t codePoint = 0;
+  if (DecodeUtf8(utf8, codePoint) != utf8.size() || IsControl(codePoint)) {
+    out += kUnshown;
+    return false;
+  }
+  if (utf8_ || codePoint < 0x80) {
+    out += utf8;
+    return true;
+  }
+  std::optional<std::string> shown = characters_.Convert("UTF-8", charset_, utf8);
+  if (!shown || shown->empty()) {
+    out += kUnshown;
+    return false;
+  }
+  out += *shown;
+  return true;
+}
+
+const TerminalCharacters::Glyphs* TerminalCharacters::GlyphsOf(const CodePage& codePage) {
+  if (codePage.name == "UTF-8" || IsDoubleByte(codePage)) return nullptr;
+  std::unique_ptr<Glyphs>& glyphs = glyphs_[codePage.name];
+  if (glyphs) return glyphs.get();
+  glyphs = std::make_unique<Glyphs>();
+  for (int b = 0; b < 256; ++b) {
+    char stored = static_cast<char>(b);
+    std::optional<std::string> utf8 = characters_.Convert(codePage.name, "UTF-8", std::string_view(&stored, 1));
+    std::string shown;
+    if (!utf8) utf8 = b < 0x80 ? std::string(1, stored) : std::string("?");  // an unknown code page: ASCII only
+    AppendCharacter(shown, *utf8);
+    if (shown.size() > 4) shown = std::string(1, kUnshown);
+    std::memcpy(glyphs->bytes[static_cast<std::size_t>(b)].data(), shown.data(), shown.size());
+    glyphs->length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(shown.size());
+  }
+  return glyphs.get();
+}
+
+std::size_t TerminalCharacters::AppendName(std::string& out, std::string_view name, std::size_t room) {
+  std::size_t count = 0;
+  while (!name.empty() && count < room) {
+    std::uint32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(name, codePoint);
+    if (length == 0) {
+      out += kUnshown;
+      length = 1;
+    } else {
+      AppendCharacter(out, name.substr(0, length));
+    }
+    name.remove_prefix(length);
+    ++count;
+  }
+  return count;
+}
+
+std::size_t TerminalCharacters::AppendText(std::string& out, std::string_view bytes, const CodePage& codePage,
+                                           std::size_t room) {
+  if (const Glyphs* glyphs = GlyphsOf(codePage)) {
+    std::size_t count = std::min(room, bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t b = static_cast<std::uint8_t>(bytes[i]);
+      out.append(glyphs->bytes[b].data(), glyphs->length[b]);
+    }
+    return count;
+  }
+  if (codePage.name == "UTF-8") return AppendName(out, bytes, room);
+  // A double-byte code page: the whole text through the converter, byte by byte where that fails.
+  std::optional<std::string> utf8 = characters_.Convert(codePage.name, "UTF-8", bytes);
+  if (utf8) return AppendName(out, *utf8, room);
+  std::size_t count = 0;
+  for (char c : bytes) {
+    if (count == room) break;
+    char ascii = static_cast<std::uint8_t>(c) < 0x80 ? c : kUnshown;
+    AppendCharacter(out, std::string_view(&ascii, 1));
+    ++count;
+  }
+  return count;
+}
+
+std::string TerminalCharacters::Text(std::string_view bytes, const CodePage& codePage) {
+  std::string out;
+  AppendText(out, bytes, codePage);
+  return out;
+}
+
+std::string TerminalCharacters::Name(std::string_view name) {
+  std::string out;
+  AppendName(out, name);
+  return out;
+}
+
+std::size_t PrefixOfCharacters(std::string_view text, std::size_t characters, bool utf8) {
+  if (!utf8) return std::min(characters, text.size());
+  std::size_t i = 0;
+  for (std::size_t seen = 0; i < text.size(); ++i) {
+    if ((static_cast<std::uint8_t>(text[i]) & 0xC0) == 0x80) continue;
+    if (seen == characters) break;
+    ++seen;
+  }
+  return i;
+}
+
+std::size_t CharacterCount(std::string_view text, bool utf8) {
+  if (!utf8) return text.size();
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+// How texts from files, file names and typed words look on a terminal: each stored byte as the character its
+// code page gives it, in the terminal's character set. Control characters (C0, DEL, and C1, which 8-bit
+// terminals obey) and characters the terminal cannot show become "?", so nothing from a file can move the
+// cursor or change the terminal, and every stored byte stays one character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/characters.h"
+#include "text/code_pages.h"
+
+namespace vorn {
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+class TerminalCharacters {
+ public:
+  explicit TerminalCharacters(Characters& characters);
+
+  // True when the terminal takes UTF-8, so that a character may be several bytes.
+  bool CountsUtf8() const { return utf8_; }
+
+  // Appends the shown form of `bytes` stored in `codePage`, at most `room` characters of it; answers how many
+  // characters it appended.
+  std::size_t AppendText(std::string& out, std::string_view bytes, const CodePage& codePage,
+                         std::size_t room = kNoLimit);
+  // The same for a file name or a typed word: valid UTF-8 is kept, each byte of an invalid sequence is "?".
+  std::size_t AppendName(std::string& out, std::string_view name, std::size_t room = kNoLimit);
+
+  std::string Text(std::string_view bytes, const CodePage& codePage);
+  std::string Name(std::string_view name);
+
+ private:
+  // The shown bytes of each stored byte of a code page of one byte a character.
+  struct Glyphs {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+  };
+  const Glyphs* GlyphsOf(const CodePage& codePage);
+  bool AppendCharacter(std::string& out, std::string_view utf8);
+
+  Characters& characters_;
+  std::string charset_;
+  bool utf8_;
+  std::map<std::string, std::unique_ptr<Glyphs>> glyphs_;  // by code page, built on first use
+};
+
+// The length in bytes of the first `characters` characters of `text`, counting UTF-8 sequences as one when
+// `utf8` is set and bytes otherwise.
+std::size_t PrefixOfCharacters(std::string_view text, std::size_t characters, bool utf8);
+// The number of characters of `text`, by the same rule.
+std::size_t CharacterCount(std::string_view text, bool utf8);
+
+}  // namespace vorn
