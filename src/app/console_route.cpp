@@ -13,4 +13,10 @@ void ConsoleWrite(Run& run, std::string_view text) {
   }
 }
 
+std::string ConsoleName(Run& run, std::string_view name) {
+  if (run.consoleMode == ConsoleMode::Display)
+    return run.platform.screen.IsTerminal() ? run.terminal.Name(name) : std::string(name);
+  return ShownName(run.writer, name);
+}
+
 }  // namespace vorn

@@ -32,6 +32,8 @@ bool ApplyOption(Run& run, const std::string& option) {
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
     return false;
+  } else if (option.starts_with("CP:") && CodePageOfOption(option.substr(3))) {
+    options.codePage = CodePageOfOption(option.substr(3));
   } else if (option == "A") {
     options.autoSkip = true;
   } else if (option == "ID") {
@@ -41,7 +43,7 @@ bool ApplyOption(Run& run, const std::string& option) {
     options.autoSkip = true;
   } else {
     std::string message = "\r\n\r\nInvalid command line option: /";
-    message += option;
+    message += ConsoleName(run, option);
     message += "\r\n";
     ConsoleWrite(run, message);
     return false;

@@ -14,9 +14,9 @@ char UpperKey(int key) {
 }  // namespace
 
 FileKind AskForFileType(Run& run) {
-  const std::string& path = run.current.currentPath;
   Screen& screen = run.platform.screen;
   run.consoleMode = ConsoleMode::Display;
+  std::string path = ConsoleName(run, run.current.currentPath);
   ConsoleWrite(run, "\r\n");
   ConsoleWrite(run, "WARNING: " + path + " does not appear to be a valid DBF or index file.\r\n");
   ConsoleWrite(run, "OK to skip this file (y,n)? ");

@@ -26,12 +26,16 @@ struct CurrentFile {
 
 struct Run {
   Run(Platform platform, std::vector<std::string> arguments)
-      : platform(platform), arguments(std::move(arguments)), writer(platform.output, platform.screen) {}
+      : platform(platform),
+        arguments(std::move(arguments)),
+        writer(platform.output, platform.screen),
+        terminal(platform.characters) {}
 
   Platform platform;
   std::vector<std::string> arguments;  // as the shell passed them, without the program name
   RunOptions options;
   LineWriter writer;
+  TerminalCharacters terminal;  // how texts from files look on the screen and a console
   ConsoleMode consoleMode = ConsoleMode::Display;
   std::vector<std::string> words;  // the arguments, upper-cased
   std::string currentArgument;

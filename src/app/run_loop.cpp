@@ -13,13 +13,43 @@
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"
 #include "reports/type_listing.h"
+#include "text/code_pages.h"
 #include "text/text.h"
+
+#include <array>
 
 namespace vorn {
 namespace {
 
-DumpOptions DumpOptionsOf(const RunOptions& options) {
+// The code page a table's texts are shown in on a terminal: the one /cp: names, else the one a .cpg file of
+// the same name beside it names (as GIS writers leave it), else the one its language driver byte names, else
+// the DOS console's. Only a terminal needs it, so redirected output never looks for the .cpg file.
+CodePage TableCodePage(Run& run, const DbfTable& table) {
+  if (run.options.codePage) return *run.options.codePage;
+  if (run.writer.terminal == nullptr) return DosCodePage();
+  const CurrentFile& current = run.current;
+  std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
+  std::vector<std::string> cpg = run.platform.files.FindFiles(current.directoryPart + stem + ".CPG");
+  if (!cpg.empty()) {
+    FileReader file;
+    if (OpenReader(file, run.platform.files, current.directoryPart + cpg.front())) {
+      std::array<std::uint8_t, 80> line{};
+      std::size_t length = ReadBytes(file, line);
+      CloseReader(file);
+      std::optional<CodePage> named =
+          CodePageOfCpgLine(std::string_view(reinterpret_cast<const char*>(line.data()), length));
+      if (named) return *named;
+    }
+  }
+  return CodePageOfLanguageDriver(table.header.languageDriver).value_or(DosCodePage());
+}
+
+// Index key expressions have no code page of their own.
+CodePage IndexCodePage(const Run& run) { return run.options.codePage.value_or(DosCodePage()); }
+
+DumpOptions DumpOptionsOf(const RunOptions& options, const CodePage& codePage) {
   DumpOptions dump;
+  dump.codePage = codePage;
   dump.layout = options.sdf ? RecordLayout::Sdf : options.delimited ? RecordLayout::Delimited : RecordLayout::Tabular;
   dump.delimiter = options.delimiter;
   dump.recordsOnly = options.dumpOnly;
@@ -37,17 +67,20 @@ void ReportByKind(Run& run) {
   switch (current.kind) {
     case FileKind::Dbf: {
       DbfTable table = ReadDbfTable(current.file);
-      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly);
+      CodePage codePage = TableCodePage(run, table);
+      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage);
       if (run.options.dump)
         DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
-                    DumpOptionsOf(run.options));
+                    DumpOptionsOf(run.options, codePage));
       break;
     }
     case FileKind::Ntx:
-      ReportNtxHeader(run.writer, ReadNtxHeader(current.file), TypeName(current), current.foundName);
+      ReportNtxHeader(run.writer, ReadNtxHeader(current.file), TypeName(current), current.foundName,
+                      IndexCodePage(run));
       break;
     case FileKind::Ndx:
-      ReportNdxHeader(run.writer, ReadNdxHeader(current.file), TypeName(current), current.foundName);
+      ReportNdxHeader(run.writer, ReadNdxHeader(current.file), TypeName(current), current.foundName,
+                      IndexCodePage(run));
       break;
     case FileKind::Fdx:
     case FileKind::Idx:
@@ -90,7 +123,7 @@ void HandleArgument(Run& run) {
   run.currentArgument = WithDefaultExtension(run.currentArgument);
   std::vector<std::string> names = run.platform.files.FindFiles(run.currentArgument);
   if (names.empty()) {
-    ReportWriter(run.writer, 2, "No files found matching " + run.currentArgument + "\r\n");
+    ReportWriter(run.writer, 2, "No files found matching " + ShownName(run.writer, run.currentArgument) + "\r\n");
     return;
   }
   run.current.directoryPart = DirectoryPart(run.currentArgument);
@@ -103,6 +136,7 @@ void HandleArgument(Run& run) {
 
 int RunProgram(Run& run) {
   for (const std::string& argument : run.arguments) run.words.push_back(ToUpper(argument));
+  AttachTerminal(run.writer, run.terminal);
   if (run.words.empty()) {
     ShowUsage(run);  // still in display mode: the usage reaches the screen even when output is redirected
   } else {

@@ -1,6 +1,10 @@
 // The options of one run, set only while the leading option words are read.
 #pragma once
 
+#include <optional>
+
+#include "text/code_pages.h"
+
 namespace vorn {
 
 struct RunOptions {
@@ -12,6 +16,7 @@ struct RunOptions {
   bool autoSkip = false;
   bool idOnly = false;
   char delimiter = ' ';
+  std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
 };
 
 }  // namespace vorn

@@ -19,6 +19,7 @@ DbfHeader ReadDbfHeader(FileReader& file) {
   header.recordCount = Uint32At(block, kDbfRecordCountOffset);
   header.headerLength = Uint16At(block, kDbfHeaderLengthOffset);
   header.recordLength = Uint16At(block, kDbfRecordLengthOffset);
+  header.languageDriver = block[kDbfLanguageDriverOffset];
   return header;
 }
 

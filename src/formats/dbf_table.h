@@ -9,7 +9,7 @@
 //    4   4   recordCount                     17   1   decimals
 //    8   2   headerLength (first record)     18  14   reserved (not read)
 //   10   2   recordLength (flag included)
-//   12  20   reserved
+//   12  20   reserved; byte 29 is the language driver (the code page)
 //
 // The descriptors end with a byte 0x0D where the next one would begin. Numbers: unsigned, least significant
 // byte first. Source: https://www.clicketyclick.dk/databases/xbase/format/dbf.html (dBASE III PLUS).
@@ -32,6 +32,7 @@ constexpr std::size_t kDbfRecordCountOffset = 4;
 constexpr std::size_t kDbfHeaderLengthOffset = 8;
 constexpr std::size_t kDbfRecordLengthOffset = 10;
 constexpr std::size_t kDbfFirstReservedOffset = 12;
+constexpr std::size_t kDbfLanguageDriverOffset = 29;
 constexpr std::size_t kDbfLastReservedOffset = 31;
 
 constexpr std::size_t kDescriptorSize = 32;
@@ -57,6 +58,7 @@ struct DbfHeader {
   std::uint32_t recordCount = 0;
   std::uint16_t headerLength = 0;
   std::uint16_t recordLength = 0;
+  std::uint8_t languageDriver = 0;
 };
 
 struct FieldDescriptor {

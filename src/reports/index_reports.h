@@ -7,13 +7,15 @@
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 #include "reports/line_writer.h"
+#include "text/code_pages.h"
 
 namespace vorn {
 
-// `typeName` heads the name line: the kind's label, or empty when the user chose the kind.
+// `typeName` heads the name line: the kind's label, or empty when the user chose the kind. A terminal shows
+// the key expression in `codePage`.
 void ReportNtxHeader(LineWriter& writer, const NtxHeader& header, std::string_view typeName,
-                     std::string_view foundName);
+                     std::string_view foundName, const CodePage& codePage);
 void ReportNdxHeader(LineWriter& writer, const NdxHeader& header, std::string_view typeName,
-                     std::string_view foundName);
+                     std::string_view foundName, const CodePage& codePage);
 
 }  // namespace vorn

@@ -49,8 +49,11 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
   int fit = std::min(breaks, std::max(0, writer.pageLength - writer.pageLineCount));
   int rest = breaks - fit;
   int breaksToWrite = breaks;
+  std::uint64_t characters = text.size();
   if (!writer.redirected) {
-    text = writer.lineHasRoom ? text.substr(0, static_cast<std::size_t>(writer.lineWidth - writer.column)) : std::string_view();
+    std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
+    text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
+    characters = CharacterCount(text, writer.countsUtf8);
     if (writer.pause && rest > 0) {
       std::string prompt(BreakText(fit));
       prompt += kMorePrompt;
@@ -60,7 +63,7 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
       breaksToWrite = rest;
     }
   }
-  writer.column = AddColumns(writer.column, text.size());
+  writer.column = AddColumns(writer.column, characters);
   writer.lineHasRoom = writer.column < writer.lineWidth;
   writer.pageLineCount = AddLines(writer.pageLineCount, static_cast<std::uint64_t>(breaksToWrite));
   bool complete = Write(writer, BreakText(breaksToWrite));
@@ -78,6 +81,20 @@ LineWriter::LineWriter(ReportOutput& output, Screen& screen)
 }
 
 void SetPause(LineWriter& writer, bool pause) { writer.pause = pause; }
+
+void AttachTerminal(LineWriter& writer, TerminalCharacters& terminal) {
+  if (writer.redirected) return;
+  writer.terminal = &terminal;
+  writer.countsUtf8 = terminal.CountsUtf8();
+}
+
+std::string ShownText(LineWriter& writer, std::string_view bytes, const CodePage& codePage) {
+  return writer.terminal == nullptr ? std::string(bytes) : writer.terminal->Text(bytes, codePage);
+}
+
+std::string ShownName(LineWriter& writer, std::string_view name) {
+  return writer.terminal == nullptr ? std::string(name) : writer.terminal->Name(name);
+}
 
 void ReportWriter(LineWriter& writer, int breaks, std::string_view text) {
   assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
@@ -116,7 +133,7 @@ void LinesInPlace::CommitGathered() {
 char* LinesInPlace::RenewRoom(std::size_t count) {
   assert(count <= kMaxRoom);
   // On the console each room is taken from the output buffer afresh, and Advance() keeps what the cut leaves.
-  if (!gathering_) return writer_.output.Reserve(count + kRoomSlack).data();
+  if (!gathering_) return consoleRoom_ = writer_.output.Reserve(count + kRoomSlack).data();
   lineCommitted_ += static_cast<std::size_t>(cursor_ - lineStart_);
   CommitGathered();
   std::span<char> room = writer_.output.Reserve(count + kRoomSlack);
@@ -127,8 +144,10 @@ char* LinesInPlace::RenewRoom(std::size_t count) {
 
 void LinesInPlace::KeepOnConsole(std::size_t used) {
   if (writer_.outputHandle == OutputTarget::NullDevice) return;
-  std::size_t kept = writer_.lineHasRoom ? std::min(used, static_cast<std::size_t>(writer_.lineWidth - writer_.column)) : 0;
-  writer_.column = AddColumns(writer_.column, kept);
+  std::size_t room = writer_.lineHasRoom ? static_cast<std::size_t>(writer_.lineWidth - writer_.column) : 0;
+  std::string_view built(consoleRoom_, used);
+  std::size_t kept = PrefixOfCharacters(built, room, writer_.countsUtf8);
+  writer_.column = AddColumns(writer_.column, CharacterCount(built.substr(0, kept), writer_.countsUtf8));
   writer_.lineHasRoom = writer_.column < writer_.lineWidth;
   NoteWriteResult(writer_, writer_.output.Commit(kept));
 }

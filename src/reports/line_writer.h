@@ -9,6 +9,7 @@
 
 #include "platform/report_output.h"
 #include "platform/screen.h"
+#include "text/terminal_characters.h"
 
 namespace vorn {
 
@@ -35,11 +36,22 @@ struct LineWriter {
   std::int32_t pageLineCount = -1;  // starts at -1: the first break of the run does not count
   std::int32_t column = 0;
   bool lineHasRoom = true;
+  TerminalCharacters* terminal = nullptr;  // set on the console: texts from files are shown as characters
+  bool countsUtf8 = false;                 // the console's columns count UTF-8 characters, not bytes
   bool writeFailed = false;       // told once on standard error; the run's exit status becomes 1
   bool linesInPlaceOpen = false;  // a LinesInPlace holds the writer
 };
 
 void SetPause(LineWriter& writer, bool pause);
+
+// On the console, texts from files go to `terminal` to be shown as characters; redirected output keeps the
+// stored bytes.
+void AttachTerminal(LineWriter& writer, TerminalCharacters& terminal);
+
+// A text from a file (stored in `codePage`), and a file name or typed word, as the report writes them: on the
+// console in the terminal's characters, else the stored bytes.
+std::string ShownText(LineWriter& writer, std::string_view bytes, const CodePage& codePage);
+std::string ShownName(LineWriter& writer, std::string_view name);
 
 // Writes `breaks` (0, 1 or 2) line breaks, then `text`.
 void ReportWriter(LineWriter& writer, int breaks, std::string_view text);
@@ -99,6 +111,11 @@ class LinesInPlace {
     }
   }
 
+  // Characters the current console line still shows; 0 once it is full.
+  std::size_t RoomOnLine() const {
+    return writer_.lineHasRoom ? static_cast<std::size_t>(writer_.lineWidth - writer_.column) : 0;
+  }
+
   void End();
 
  private:
@@ -113,6 +130,7 @@ class LinesInPlace {
   char* cursor_ = nullptr;
   char* end_ = nullptr;
   char* lineStart_ = nullptr;
+  char* consoleRoom_ = nullptr;  // on the console, the room handed out last
   std::uint64_t lines_ = 0;
   std::uint64_t lineCommitted_ = 0;  // bytes of the current line committed with an earlier region
   std::unique_ptr<char[]> discarded_;  // the null device's room: written, never kept

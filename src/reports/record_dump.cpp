@@ -20,16 +20,17 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<DumpField> DumpFields(const DbfTable& table) {
+std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, const CodePage& codePage) {
   std::vector<DumpField> fields;
   fields.reserve(table.fields.size());
   for (const FieldDescriptor& descriptor : table.fields) {
     DumpField field;
-    field.name = descriptor.name;
+    field.shownName = ShownText(writer, descriptor.name, codePage);
+    field.nameLength = CharacterCount(field.shownName, writer.countsUtf8);
     field.isCharacter = descriptor.type == 'C';
     // The deletion flag is read as the first byte of the first field.
     field.span = DataWidth(descriptor) + (fields.empty() ? 1 : 0);
-    field.columnWidth = std::max<std::uint32_t>(field.span, static_cast<std::uint32_t>(field.name.size())) + 3;
+    field.columnWidth = std::max<std::uint32_t>(field.span, static_cast<std::uint32_t>(descriptor.name.size())) + 3;
     fields.push_back(field);
   }
   return fields;
@@ -71,12 +72,13 @@ struct StreamedTexts {
   }
 };
 
-// Where the line is built: one room for the whole line, or a room per field for a line wider than a room.
+// Where the line is built: one room for the whole line, a room per field for a line wider than a room, or,
+// on a terminal, a line of the characters that fit, after which the rest of the record is passed over.
 struct OneRoom {
-  char* out;
+  RawOut out;
   template <typename Layout>
   void Put(const Layout& layout, const DumpField& field, std::string_view text) {
-    out = layout.Field(out, field, text);
+    layout.Field(out, field, text);
   }
 };
 
@@ -84,8 +86,37 @@ struct RoomPerField {
   LinesInPlace& lines;
   template <typename Layout>
   void Put(const Layout& layout, const DumpField& field, std::string_view text) {
-    char* start = lines.Room(layout.FieldRoom(field));
-    lines.Advance(static_cast<std::size_t>(layout.Field(start, field, text) - start));
+    RawOut out{lines.Room(layout.FieldRoom(field))};
+    char* start = out.at;
+    layout.Field(out, field, text);
+    lines.Advance(static_cast<std::size_t>(out.at - start));
+  }
+};
+
+struct ConsoleOut {
+  TerminalCharacters& terminal;
+  const CodePage& codePage;
+  std::size_t room;  // characters the console line still shows
+  std::string line;
+  void Copy(std::string_view text) { room -= terminal.AppendText(line, text, codePage, room); }
+  void Blanks(std::size_t count) {
+    count = std::min(count, room);
+    line.append(count, ' ');
+    room -= count;
+  }
+  // The layout's own characters (quotes, the delimiter) are written as they are.
+  void Put(char c) {
+    if (room == 0) return;
+    line += c;
+    --room;
+  }
+};
+
+struct ConsoleLine {
+  ConsoleOut out;
+  template <typename Layout>
+  void Put(const Layout& layout, const DumpField& field, std::string_view text) {
+    if (out.room > 0) layout.Field(out, field, text);
   }
 };
 
@@ -98,6 +129,25 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
 // One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there, and
 // its fields are looked at for a NUL only when the record holds one; a record wider than the buffer, or cut
 // short by the end of the file, is read field by field.
+// On a terminal the record's texts are shown as characters, and only as many as the line has room for.
+template <typename Layout>
+void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
+                      const Layout& layout, std::uint64_t recordSize, TerminalCharacters& terminal,
+                      const CodePage& codePage) {
+  lines.NewLine();
+  ConsoleLine line{{terminal, codePage, lines.RoomOnLine(), {}}};
+  std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
+  if (record.size() != recordSize) {
+    StreamedTexts texts{records};
+    WriteFields(fields, layout, texts, line);
+  } else {
+    BufferedTexts<true> texts{reinterpret_cast<const char*>(record.data())};
+    WriteFields(fields, layout, texts, line);
+    SkipBytes(records, recordSize);
+  }
+  lines.Append(line.out.line);
+}
+
 template <typename Layout>
 void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                      const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine) {
@@ -111,18 +161,17 @@ void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector
     const char* bytes = reinterpret_cast<const char*>(record.data());
     bool holdsNul = recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr;
     char* start = lines.Room(static_cast<std::size_t>(widestLine));
-    OneRoom line{start};
+    OneRoom line{{start}};
     if (holdsNul) {
       BufferedTexts<true> texts{bytes};
       WriteFields(fields, layout, texts, line);
     } else if constexpr (Layout::kRecordIsLine) {
-      CopyBlocks(start, bytes, static_cast<std::size_t>(recordSize));
-      line.out = start + recordSize;
+      line.out.Copy(std::string_view(bytes, static_cast<std::size_t>(recordSize)));
     } else {
       BufferedTexts<false> texts{bytes};
       WriteFields(fields, layout, texts, line);
     }
-    lines.Advance(static_cast<std::size_t>(line.out - start));
+    lines.Advance(static_cast<std::size_t>(line.out.at - start));
     SkipBytes(records, recordSize);
   }
   layout.LineEnd(lines);
@@ -130,18 +179,24 @@ void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector
 
 template <typename Layout>
 void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
-                  bool recordsOnly) {
-  std::vector<DumpField> fields = DumpFields(table);
+                  const DumpOptions& options) {
+  std::vector<DumpField> fields = DumpFields(writer, table, options.codePage);
   std::uint64_t recordSize = 0;
   for (const DumpField& field : fields) recordSize += field.span;
   std::uint64_t widestLine = WidestLine(fields, layout);
 
+  TerminalCharacters* terminal = writer.terminal;
   LinesInPlace lines(writer);
-  layout.Heading(lines, fields, recordsOnly);
+  layout.Heading(lines, fields, options.recordsOnly);
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
-  for (std::uint64_t number = 0; number < count; ++number)
-    WriteRecordLine(lines, records, fields, layout, recordSize, widestLine);
+  for (std::uint64_t number = 0; number < count; ++number) {
+    if (terminal != nullptr) {
+      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage);
+    } else {
+      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine);
+    }
+  }
 }
 
 }  // namespace
@@ -150,17 +205,17 @@ void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, s
                  std::string_view currentPath, const DumpOptions& options) {
   FileReader records;
   if (!OpenReader(records, files, currentPath)) {
-    ReportWriter(writer, 2, "Error opening " + std::string(currentPath) + ".  Records not written.\r\n");
+    ReportWriter(writer, 2, "Error opening " + ShownName(writer, currentPath) + ".  Records not written.\r\n");
     return;
   }
   ReportWriter(writer, 2, "");
-  if (options.recordsOnly) ReportWriter(writer, 2, "DBF records for: " + std::string(foundName));
+  if (options.recordsOnly) ReportWriter(writer, 2, "DBF records for: " + ShownName(writer, foundName));
 
   switch (options.layout) {
-    case RecordLayout::Tabular: WriteRecords(writer, records, table, TabularLayout{}, options.recordsOnly); break;
-    case RecordLayout::Sdf: WriteRecords(writer, records, table, SdfLayout{}, options.recordsOnly); break;
+    case RecordLayout::Tabular: WriteRecords(writer, records, table, TabularLayout{}, options); break;
+    case RecordLayout::Sdf: WriteRecords(writer, records, table, SdfLayout{}, options); break;
     case RecordLayout::Delimited:
-      WriteRecords(writer, records, table, DelimitedLayout{options.delimiter}, options.recordsOnly);
+      WriteRecords(writer, records, table, DelimitedLayout{options.delimiter}, options);
       break;
   }
 

@@ -6,6 +6,7 @@
 #include "formats/dbf_table.h"
 #include "platform/files.h"
 #include "reports/line_writer.h"
+#include "text/code_pages.h"
 
 namespace vorn {
 
@@ -15,6 +16,7 @@ struct DumpOptions {
   RecordLayout layout = RecordLayout::Tabular;
   char delimiter = ' ';
   bool recordsOnly = false;  // the structure report was discarded: the dump names the table itself
+  CodePage codePage = DosCodePage();  // of the table's texts, for a terminal
 };
 
 // Opens the table at `currentPath` a second time and writes every record, deleted or not, in file order.

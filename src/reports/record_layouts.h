@@ -12,13 +12,30 @@
 
 namespace vorn {
 
+// A layout writes a field to an output that copies text, adds blanks and puts one character of its own:
+// RawOut, straight into a room of the output buffer with block copies, or the console's line, which shows
+// texts in the terminal's characters and keeps only what fits.
+struct RawOut {
+  char* at;
+  void Copy(std::string_view text) {
+    CopyBlocks(at, text.data(), text.size());
+    at += text.size();
+  }
+  void Blanks(std::size_t count) {
+    FillBlanks(at, count);
+    at += count;
+  }
+  void Put(char c) { *at++ = c; }
+};
+
 // Each layout says whether a record without a NUL is written as its stored bytes alone (then the dump copies
 // it whole instead of field by field), how its heading goes, how much room a field's text can take, how a
 // field is written, and what ends a line.
 
 // One field as the dump sees it.
 struct DumpField {
-  std::string_view name;
+  std::string shownName;       // the name as the output shows it
+  std::size_t nameLength = 0;  // its characters
   bool isCharacter = false;
   std::uint32_t span = 0;         // stored bytes, the deletion flag included for the first field
   std::uint32_t columnWidth = 0;  // tabular column: the larger of span and name, plus 3
@@ -32,8 +49,8 @@ struct TabularLayout {
     std::uint64_t total = 0;
     if (belowTitle && !fields.empty()) lines.NewLine();
     for (const DumpField& field : fields) {
-      lines.Append(field.name);
-      lines.Fill(' ', field.columnWidth - field.name.size());
+      lines.Append(field.shownName);
+      lines.Fill(' ', field.columnWidth - field.nameLength);
       total += field.columnWidth;
     }
     // The three blanks that close the last column are not underlined. The first record's line break ends
@@ -42,13 +59,11 @@ struct TabularLayout {
     lines.Fill('-', total >= 3 ? total - 3 : 0);
   }
   std::size_t FieldRoom(const DumpField& field) const { return field.columnWidth; }
-  char* Field(char* out, const DumpField& field, std::string_view text) const {
-    CopyBlocks(out, text.data(), text.size());
-    out += text.size();
+  template <typename Out>
+  void Field(Out& out, const DumpField& field, std::string_view text) const {
+    out.Copy(text);
     // A text cut short by a NUL still gets only (column width - span) blanks: the rest of the line moves left.
-    std::size_t blanks = field.columnWidth - field.span;
-    FillBlanks(out, blanks);
-    return out + blanks;
+    out.Blanks(field.columnWidth - field.span);
   }
   void LineEnd(LinesInPlace&) const {}
 };
@@ -58,9 +73,9 @@ struct SdfLayout {
   static constexpr bool kRecordIsLine = true;
   void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
   std::size_t FieldRoom(const DumpField& field) const { return field.span; }
-  char* Field(char* out, const DumpField&, std::string_view text) const {
-    CopyBlocks(out, text.data(), text.size());
-    return out + text.size();
+  template <typename Out>
+  void Field(Out& out, const DumpField&, std::string_view text) const {
+    out.Copy(text);
   }
   void LineEnd(LinesInPlace&) const {}
 };
@@ -72,19 +87,16 @@ struct DelimitedLayout {
 
   void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
   std::size_t FieldRoom(const DumpField& field) const { return field.span + 3u; }
-  char* Field(char* out, const DumpField& field, std::string_view text) const {
+  template <typename Out>
+  void Field(Out& out, const DumpField& field, std::string_view text) const {
     if (field.isCharacter) {
-      text = TrimmedView(text);
-      *out++ = '\'';
-      CopyBlocks(out, text.data(), text.size());
-      out += text.size();
-      *out++ = '\'';
+      out.Put('\'');
+      out.Copy(TrimmedView(text));
+      out.Put('\'');
     } else {
-      CopyBlocks(out, text.data(), text.size());
-      out += text.size();
+      out.Copy(text);
     }
-    *out++ = delimiter;
-    return out;
+    out.Put(delimiter);
   }
   void LineEnd(LinesInPlace&) const {}
 };

@@ -30,11 +30,12 @@ std::string DatePart(std::uint8_t stored) {
   return RightPart(text, 2);
 }
 
-std::string FieldRow(std::size_t number, const FieldDescriptor& field) {
+std::string FieldRow(LineWriter& writer, std::size_t number, const FieldDescriptor& field, const CodePage& codePage) {
   std::string row = NumberText(number, 4);
   row += Blanks(6);
-  row += field.name;
-  row += Blanks(13 - field.name.size());
+  std::string name = ShownText(writer, field.name, codePage);
+  row += name;
+  row += Blanks(13 - CharacterCount(name, writer.countsUtf8));
   row += TypeWord(field.type);
   row += Blanks(2);
   row += NumberText(DataWidth(field), 5);
@@ -43,15 +44,15 @@ std::string FieldRow(std::size_t number, const FieldDescriptor& field) {
   return row;
 }
 
-void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName) {
+void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, const CodePage& codePage) {
   const DbfHeader& header = table.header;
-  ReportWriter(writer, 1, "DBF file name     : " + std::string(foundName));
+  ReportWriter(writer, 1, "DBF file name     : " + ShownName(writer, foundName));
   ReportWriter(writer, 1, "Last Update       : " + DatePart(header.updateMonth) + "/" + DatePart(header.updateDay) +
                               "/" + DatePart(header.updateYear));
   ReportWriter(writer, 1, "Number of Records : " + StoredNumberText(header.recordCount));
   ReportWriter(writer, 2, "Field #   Name         Type       Width  Dec");
   ReportWriter(writer, 1, kRule);
-  for (std::size_t k = 0; k < table.fields.size(); ++k) ReportWriter(writer, 1, FieldRow(k + 1, table.fields[k]));
+  for (std::size_t k = 0; k < table.fields.size(); ++k) ReportWriter(writer, 1, FieldRow(writer, k + 1, table.fields[k], codePage));
   ReportWriter(writer, 1, kRule);
   std::int64_t total = static_cast<std::int64_t>(header.recordLength) - 1;
   ReportWriter(writer, 1, "   Total:" + Blanks(25) + NumberText(total, 5) + "\r\n");
@@ -60,13 +61,14 @@ void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view 
 
 }  // namespace
 
-void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly) {
+void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly,
+                          const CodePage& codePage) {
   if (!recordsOnly) {
-    WriteStructure(writer, table, foundName);
+    WriteStructure(writer, table, foundName, codePage);
     return;
   }
   OutputTarget before = SwitchTarget(writer, OutputTarget::NullDevice);
-  WriteStructure(writer, table, foundName);
+  WriteStructure(writer, table, foundName, codePage);
   SwitchTarget(writer, before);
 }
 

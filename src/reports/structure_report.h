@@ -5,10 +5,13 @@
 
 #include "formats/dbf_table.h"
 #include "reports/line_writer.h"
+#include "text/code_pages.h"
 
 namespace vorn {
 
 // `recordsOnly`: the report is written to the null device, so that only the record dump reaches the output.
-void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly);
+// `codePage`: the table's, in which a terminal shows its field names.
+void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly,
+                          const CodePage& codePage);
 
 }  // namespace vorn

@@ -13,21 +13,22 @@ constexpr std::size_t kNameColumn = 17;
 }  // namespace
 
 void WriteListingHeading(LineWriter& writer, std::string_view directory) {
-  ReportWriter(writer, 1, "ID of files in directory " + std::string(directory) + ":");
+  ReportWriter(writer, 1, "ID of files in directory " + ShownName(writer, directory) + ":");
   ReportWriter(writer, 1, "File name        File type");
   ReportWriter(writer, 1, Repeat("-", 36));
 }
 
 void WriteListingLine(LineWriter& writer, std::string_view foundName, std::string_view typeName,
                       std::string_view typeNote) {
-  std::string line(foundName);
-  line += foundName.size() < kNameColumn ? Blanks(kNameColumn - foundName.size()) : Blanks(1);
+  std::string line = ShownName(writer, foundName);
+  std::size_t length = CharacterCount(line, writer.countsUtf8);
+  line += length < kNameColumn ? Blanks(kNameColumn - length) : Blanks(1);
   line += std::string(typeName) + " " + std::string(typeNote);
   ReportWriter(writer, 1, line);
 }
 
 void WriteOpenError(LineWriter& writer, std::string_view currentPath) {
-  ReportWriter(writer, 1, "Error opening file " + std::string(currentPath) + "\r\n");
+  ReportWriter(writer, 1, "Error opening file " + ShownName(writer, currentPath) + "\r\n");
 }
 
 }  // namespace vorn

@@ -15,14 +15,15 @@ using testing::FakePlatform;
 // Decodes `file` and runs one report on it, as the run loop does for a recognised index.
 template <typename Header>
 std::string Report(Header (*read)(FileReader&),
-                   void (*report)(LineWriter&, const Header&, std::string_view, std::string_view), const Bytes& file,
+                   void (*report)(LineWriter&, const Header&, std::string_view, std::string_view, const CodePage&),
+                   const Bytes& file,
                    const std::string& typeName) {
   FakePlatform platform;
   platform.AddFile("TEST.IDX", file);
   LineWriter writer(platform, platform);
   FileReader reader;
   EXPECT_TRUE(OpenReader(reader, platform, "TEST.IDX"));
-  report(writer, read(reader), typeName, "TEST.IDX");
+  report(writer, read(reader), typeName, "TEST.IDX", DosCodePage());
   CloseReader(reader);
   return platform.standardOutput;
 }

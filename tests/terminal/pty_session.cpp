@@ -32,6 +32,7 @@ std::optional<PtySession> PtySession::Start(const PtyOptions& options) {
       close(out);
     }
     setenv("VORN", VORN_BINARY, 1);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> words;
     if (options.shellCommand.empty()) {
       words.push_back(VORN_BINARY);

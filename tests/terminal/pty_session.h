@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn::testing {
@@ -17,6 +18,7 @@ struct PtyOptions {
   std::string directory = ".";
   std::string outputPath;  // when set, standard output goes to this file instead of the terminal
   std::string shellCommand;  // run this with /bin/sh -c instead of vorn ($VORN names the binary)
+  std::vector<std::pair<std::string, std::string>> environment;  // set in the child, LANG and LC_ALL say
   unsigned short rows = 25;     // 0 and 0: a terminal that does not know its size
   unsigned short columns = 80;
 };

@@ -271,6 +271,63 @@ TEST_F(TerminalTest, ClosedPipeEndsTheRunAtOnceWithoutMessages) {
   ExpectTerminalAsFound(*session, freshMode);
 }
 
+// A table's own texts as a person reads them: the characters of its code page, whichever names it.
+TEST_F(TerminalTest, TextsFromFilesShowTheirCodePagesCharacters) {
+  dir.Write("dos850.dbf", DbfBuilder().LanguageDriver(0x02).Field("NAME", 'C', 8).Field("CITY", 'C', 6)
+                              .Record({"M\x81ller", "K\x94ln"}).Record({"a\rb\nc\td", "e\x1b[2J"}).Build());
+  dir.Write("win.dbf", DbfBuilder().LanguageDriver(0x03).Field("NAME", 'C', 6).Record({"caf\xE9"}).Build());
+  dir.Write("gis.dbf", DbfBuilder().Field("NAME", 'C', 6).Record({"caf\xC3\xA9"}).Build());
+  dir.Write("GIS.cpg", {'U', 'T', 'F', '-', '8', '\n'});
+  struct Case { std::vector<std::string> arguments; const char* locale; std::string shown; };
+  const Case cases[] = {
+      {{"/do", "/sdf", "dos850"}, "C.UTF-8", "\n M\xC3\xBCller  K\xC3\xB6ln  \n a?b?c?d e?[2J \n"},
+      {{"/do", "/sdf", "/cp:1252", "dos850"}, "C.UTF-8", "\n M?ller  K\xE2\x80\x9Dln  \n"},
+      {{"/do", "/sdf", "win"}, "C.UTF-8", "\n caf\xC3\xA9  \n"},
+      {{"/do", "/sdf", "gis"}, "C.UTF-8", "\n caf\xC3\xA9 \n"},  // five stored bytes, four characters
+      {{"/do", "/sdf", "dos850"}, "C", "\n M?ller  K?ln  \n"},
+      {{"/d", "win"}, "C.UTF-8", "\nDBF file name     : win.dbf\n"},
+  };
+  for (const Case& c : cases) {
+    PtyOptions options = Vorn(c.arguments);
+    options.environment = {{"LANG", c.locale}, {"LC_ALL", c.locale}};
+    std::optional<PtySession> session = Start(options);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->WaitExit(), 0);
+    EXPECT_NE(session->Lines().find(c.shown), std::string::npos) << ::testing::PrintToString(c.arguments) << " in "
+                                                                 << c.locale << ":\n" << session->Lines();
+    EXPECT_EQ(session->Received().find_first_of("\t\x1b"), std::string::npos);
+  }
+
+  // Redirected, the stored bytes stay as they are.
+  std::string out = dir.path + "/dos850.txt";
+  PtyOptions redirected = Vorn({"/do", "/sdf", "dos850"}, out);
+  redirected.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+  std::optional<PtySession> session = Start(redirected);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: dos850.dbf\r\n M\x81ller  K\x94ln  \r\n a\rb\nc\td e\x1b[2J \r\n\r\n\r\n",
+               ReadWholeFile(out));
+}
+
+TEST_F(TerminalTest, NamesAndTypedWordsShowAsCharacters) {
+  dir.Write("caf\xC3\xA9.dbf", DbfBuilder().Field("NAME", 'C', 4).Build());
+  dir.Write("old\xE9.dbf", DbfBuilder().Field("NAME", 'C', 4).Build());
+  PtyOptions listing = Vorn({"/id", "*.dbf"});
+  listing.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+  std::optional<PtySession> session = Start(listing);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  EXPECT_NE(session->Lines().find("\ncaf\xC3\xA9.dbf         DBF file\n"), std::string::npos) << session->Lines();
+  EXPECT_NE(session->Lines().find("\nold?.dbf         DBF file\n"), std::string::npos) << session->Lines();
+
+  PtyOptions bad = Vorn({"/x\x1b[2J\x9b"});
+  bad.environment = listing.environment;
+  std::optional<PtySession> badRun = Start(bad);
+  ASSERT_TRUE(badRun);
+  EXPECT_EQ(badRun->WaitExit(), 0);
+  EXPECT_NE(badRun->Lines().find("Invalid command line option: /X?[2J?\n"), std::string::npos) << badRun->Lines();
+}
+
 TEST_F(TerminalTest, ControlBytesOfATableNeverReachTheTerminalAsCommands) {
   std::string hostile = "A\x1b]0;PWNED\x07" "B\x1b[31mC\x08" "D\x7f" "E\x0c";
   dir.Write("ctrl.dbf", DbfBuilder().Field("TEXT", 'C', 40).Record({hostile}).Build());
