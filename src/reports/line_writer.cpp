@@ -38,8 +38,9 @@ void NoteWriteResult(LineWriter& writer, bool complete) {
 
 bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() || writer.output.Write(bytes); }
 
-// One ReportWriter call, for callers that hold the writer.
-void WriteText(LineWriter& writer, int breaks, std::string_view text) {
+// One ReportWriter call, for callers that hold the writer. `known` is the number of characters of a text
+// that the caller has already fitted to the line, or kNoLimit to have the text counted and cut here.
+void WriteText(LineWriter& writer, int breaks, std::string_view text, std::size_t known = kNoLimit) {
   if (writer.outputHandle == OutputTarget::NullDevice) return;
 
   if (breaks > 0) {
@@ -51,9 +52,13 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text) {
   int breaksToWrite = breaks;
   std::uint64_t characters = text.size();
   if (!writer.redirected) {
-    std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
-    text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
-    characters = CharacterCount(text, writer.countsUtf8);
+    if (known != kNoLimit) {
+      characters = known;
+    } else {
+      std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
+      text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
+      characters = CharacterCount(text, writer.countsUtf8);
+    }
     if (writer.pause && rest > 0) {
       std::string prompt(BreakText(fit));
       prompt += kMorePrompt;
@@ -159,6 +164,15 @@ void LinesInPlace::NewLineSlow() {
   }
   RenewRoom(2);
   NewLine();
+}
+
+void LinesInPlace::WholeLine(std::string_view text, std::size_t characters) {
+  if (!gathering_) {
+    WriteText(writer_, 1, text, characters);
+    return;
+  }
+  NewLine();
+  Append(text);
 }
 
 void LinesInPlace::Append(std::string_view text) {

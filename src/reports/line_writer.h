@@ -111,10 +111,10 @@ class LinesInPlace {
     }
   }
 
-  // Characters the current console line still shows; 0 once it is full.
-  std::size_t RoomOnLine() const {
-    return writer_.lineHasRoom ? static_cast<std::size_t>(writer_.lineWidth - writer_.column) : 0;
-  }
+  // Characters a new console line shows.
+  std::size_t RoomOnNewLine() const { return static_cast<std::size_t>(writer_.lineWidth); }
+  // A new line of `characters` characters, at most RoomOnNewLine(): NewLine() and Append(text) in one call.
+  void WholeLine(std::string_view text, std::size_t characters);
 
   void End();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,10 @@ struct OneRoom {
   RawOut out;
   template <typename Layout>
   void Put(const Layout& layout, const DumpField& field, std::string_view text) {
-    layout.Field(out, field, text);
+    // A copy of its own, so that the bytes written through it cannot be taken to change it.
+    RawOut local = out;
+    layout.Field(local, field, text);
+    out = local;
   }
 };
 
@@ -93,21 +97,23 @@ struct RoomPerField {
   }
 };
 
+// The console's line: at most `room` characters, built in a buffer of kMaxCharacterBytes for each.
 struct ConsoleOut {
   TerminalCharacters& terminal;
   const CodePage& codePage;
   std::size_t room;  // characters the console line still shows
-  std::string line;
-  void Copy(std::string_view text) { room -= terminal.AppendText(line, text, codePage, room); }
+  char* at;
+  void Copy(std::string_view text) { at = terminal.WriteText(at, text, codePage, room); }
   void Blanks(std::size_t count) {
     count = std::min(count, room);
-    line.append(count, ' ');
+    std::memset(at, ' ', count);
+    at += count;
     room -= count;
   }
   // The layout's own characters (quotes, the delimiter) are written as they are.
   void Put(char c) {
     if (room == 0) return;
-    line += c;
+    *at++ = c;
     --room;
   }
 };
@@ -133,19 +139,25 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
 template <typename Layout>
 void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                       const Layout& layout, std::uint64_t recordSize, TerminalCharacters& terminal,
-                      const CodePage& codePage) {
-  lines.NewLine();
-  ConsoleLine line{{terminal, codePage, lines.RoomOnLine(), {}}};
+                      const CodePage& codePage, char* buffer) {
+  std::size_t room = lines.RoomOnNewLine();
+  ConsoleLine line{{terminal, codePage, room, buffer}};
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.size() != recordSize) {
     StreamedTexts texts{records};
     WriteFields(fields, layout, texts, line);
   } else {
-    BufferedTexts<true> texts{reinterpret_cast<const char*>(record.data())};
-    WriteFields(fields, layout, texts, line);
+    const char* bytes = reinterpret_cast<const char*>(record.data());
+    if (recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr) {
+      BufferedTexts<true> texts{bytes};
+      WriteFields(fields, layout, texts, line);
+    } else {
+      BufferedTexts<false> texts{bytes};
+      WriteFields(fields, layout, texts, line);
+    }
     SkipBytes(records, recordSize);
   }
-  lines.Append(line.out.line);
+  lines.WholeLine(std::string_view(buffer, static_cast<std::size_t>(line.out.at - buffer)), room - line.out.room);
 }
 
 template <typename Layout>
@@ -186,13 +198,16 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   std::uint64_t widestLine = WidestLine(fields, layout);
 
   TerminalCharacters* terminal = writer.terminal;
+  std::unique_ptr<char[]> consoleLine;
+  if (terminal != nullptr)
+    consoleLine = std::make_unique<char[]>(static_cast<std::size_t>(writer.lineWidth) * kMaxCharacterBytes + kBlock);
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, options.recordsOnly);
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
   for (std::uint64_t number = 0; number < count; ++number) {
     if (terminal != nullptr) {
-      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage);
+      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get());
     } else {
       WriteRecordLine(lines, records, fields, layout, recordSize, widestLine);
     }

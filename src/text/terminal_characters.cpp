@@ -42,11 +42,21 @@ bool IsUtf8Name(std::string_view charset) {
 
 }  // namespace
 
-TerminalCharacters::TerminalCharacters(Characters& characters)
-    : characters_(characters), charset_(characters.TerminalCharset()), utf8_(IsUtf8Name(charset_)) {}
+void TerminalCharacters::LearnCharset() {
+  if (charsetKnown_) return;
+  charset_ = characters_.TerminalCharset();
+  utf8_ = IsUtf8Name(charset_);
+  charsetKnown_ = true;
+}
+
+bool TerminalCharacters::CountsUtf8() {
+  LearnCharset();
+  return utf8_;
+}
 
 // One character given as UTF-8, as the terminal shows it; false when it is shown as "?".
 bool TerminalCharacters::AppendCharacter(std::string& out, std::string_view utf8) {
+  LearnCharset();
   std::uint32_t codePoint = 0;
   if (DecodeUtf8(utf8, codePoint) != utf8.size() || IsControl(codePoint)) {
     out += kUnshown;
@@ -76,7 +86,7 @@ const TerminalCharacters::Glyphs* TerminalCharacters::GlyphsOf(const CodePage& c
     std::string shown;
     if (!utf8) utf8 = b < 0x80 ? std::string(1, stored) : std::string("?");  // an unknown code page: ASCII only
     AppendCharacter(shown, *utf8);
-    if (shown.size() > 4) shown = std::string(1, kUnshown);
+    if (shown.size() > kMaxCharacterBytes) shown = std::string(1, kUnshown);
     std::memcpy(glyphs->bytes[static_cast<std::size_t>(b)].data(), shown.data(), shown.size());
     glyphs->length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(shown.size());
   }
@@ -122,6 +132,29 @@ std::size_t TerminalCharacters::AppendText(std::string& out, std::string_view by
     ++count;
   }
   return count;
+}
+
+char* TerminalCharacters::WriteText(char* out, std::string_view bytes, const CodePage& codePage, std::size_t& room) {
+  if (codePage.name != lastCodePage_ || lastGlyphs_ == nullptr) {
+    lastGlyphs_ = GlyphsOf(codePage);
+    lastCodePage_ = codePage.name;
+  }
+  if (lastGlyphs_ != nullptr) {
+    std::size_t count = std::min(room, bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t b = static_cast<std::uint8_t>(bytes[i]);
+      std::memcpy(out, lastGlyphs_->bytes[b].data(), kMaxCharacterBytes);
+      out += lastGlyphs_->length[b];
+    }
+    room -= count;
+    return out;
+  }
+  std::string shown;
+  std::size_t count = AppendText(shown, bytes, codePage, room);
+  // A character of more than kMaxCharacterBytes cannot come from UTF-8 or a double-byte code page.
+  std::memcpy(out, shown.data(), std::min(shown.size(), count * kMaxCharacterBytes));
+  room -= count;
+  return out + std::min(shown.size(), count * kMaxCharacterBytes);
 }
 
 std::string TerminalCharacters::Text(std::string_view bytes, const CodePage& codePage) {

@@ -18,13 +18,16 @@
 namespace vorn {
 
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+// The most bytes one shown character takes.
+constexpr std::size_t kMaxCharacterBytes = 4;
 
 class TerminalCharacters {
  public:
-  explicit TerminalCharacters(Characters& characters);
+  // Asks for the terminal's character set only when first needed.
+  explicit TerminalCharacters(Characters& characters) : characters_(characters) {}
 
   // True when the terminal takes UTF-8, so that a character may be several bytes.
-  bool CountsUtf8() const { return utf8_; }
+  bool CountsUtf8();
 
   // Appends the shown form of `bytes` stored in `codePage`, at most `room` characters of it; answers how many
   // characters it appended.
@@ -32,6 +35,10 @@ class TerminalCharacters {
                          std::size_t room = kNoLimit);
   // The same for a file name or a typed word: valid UTF-8 is kept, each byte of an invalid sequence is "?".
   std::size_t AppendName(std::string& out, std::string_view name, std::size_t room = kNoLimit);
+
+  // The same written at `out`, which has room for kMaxCharacterBytes a character: lowers `room` by the
+  // characters written and answers the end. For record lines on the console, one table lookup a byte.
+  char* WriteText(char* out, std::string_view bytes, const CodePage& codePage, std::size_t& room);
 
   std::string Text(std::string_view bytes, const CodePage& codePage);
   std::string Name(std::string_view name);
@@ -44,11 +51,15 @@ class TerminalCharacters {
   };
   const Glyphs* GlyphsOf(const CodePage& codePage);
   bool AppendCharacter(std::string& out, std::string_view utf8);
+  void LearnCharset();
 
   Characters& characters_;
   std::string charset_;
-  bool utf8_;
+  bool utf8_ = false;
+  bool charsetKnown_ = false;
   std::map<std::string, std::unique_ptr<Glyphs>> glyphs_;  // by code page, built on first use
+  std::string lastCodePage_;                               // WriteText's last code page and its table
+  const Glyphs* lastGlyphs_ = nullptr;
 };
 
 // The length in bytes of the first `characters` characters of `text`, counting UTF-8 sequences as one when

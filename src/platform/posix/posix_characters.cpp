@@ -13,9 +13,15 @@ void* kNoConverter = reinterpret_cast<void*>(static_cast<std::intptr_t>(-1));
 
 }  // namespace
 
-PosixCharacters::PosixCharacters() {
-  setlocale(LC_CTYPE, "");
-  terminalCharset_ = nl_langinfo(CODESET);
+PosixCharacters::PosixCharacters() = default;
+
+// The locale is loaded only when something is shown on a terminal: a redirected run never needs it.
+std::string PosixCharacters::TerminalCharset() {
+  if (terminalCharset_.empty()) {
+    setlocale(LC_CTYPE, "");
+    terminalCharset_ = nl_langinfo(CODESET);
+  }
+  return terminalCharset_;
 }
 
 PosixCharacters::~PosixCharacters() {

@@ -16,7 +16,7 @@ class PosixCharacters : public Characters {
   PosixCharacters(const PosixCharacters&) = delete;
   PosixCharacters& operator=(const PosixCharacters&) = delete;
 
-  std::string TerminalCharset() override { return terminalCharset_; }
+  std::string TerminalCharset() override;
   std::optional<std::string> Convert(std::string_view from, std::string_view to, std::string_view bytes) override;
 
  private:
