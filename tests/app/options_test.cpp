@@ -36,6 +36,12 @@ void ExpectSame(const RunOptions& a, const RunOptions& b, const std::string& lab
   EXPECT_EQ(a.autoSkip, b.autoSkip) << label;
   EXPECT_EQ(a.idOnly, b.idOnly) << label;
   EXPECT_EQ(a.delimiter, b.delimiter) << label;
+  EXPECT_EQ(a.codePage, b.codePage) << label;
+}
+
+RunOptions WithCodePage(RunOptions options, const char* name) {
+  options.codePage = CodePage{name};
+  return options;
 }
 
 TEST(Options, SetTheirFlags) {
@@ -64,6 +70,8 @@ TEST(Options, SetTheirFlags) {
       {{"/p", "test", "/d"}, Options({&R::pause}), 2},
       {{"test", "/d"}, Options({}), 1},
       {{"/p", ""}, Options({&R::pause}), 2},
+      {{"/cp:850", "/d"}, WithCodePage(Options({&R::dump}), "CP850"), 3},
+      {{"/CP:UTF-8", "/cp:cp1252"}, WithCodePage(Options({}), "CP1252"), 3},
   };
   for (const OptionCase& c : cases) {
     FakePlatform platform;
@@ -83,7 +91,7 @@ TEST(Options, BadOptionIsNamedWithASlash) {
   struct Case { std::vector<std::string> words; const char* shown; };
   const Case cases[] = {
       {{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
-      {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"},
+      {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"}, {{"/cp:999"}, "CP:999"}, {{"/cp"}, "CP"}, {{"/cp:"}, "CP:"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;

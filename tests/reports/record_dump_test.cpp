@@ -236,6 +236,23 @@ TEST(RecordDump, ConsoleShowsTheFirst79Characters) {
                Dump(builder.Build(), {"/do", "people"}));
 }
 
+TEST(RecordDump, ConsoleCutsCharactersNotBytes) {
+  // 100 stored u-umlauts of code page 850, two bytes each in UTF-8: the console keeps 79 characters, the
+  // flag and 78 letters, and a file gets the stored bytes.
+  std::vector<std::uint8_t> table =
+      DbfBuilder().LanguageDriver(0x02).Field("N\x81", 'C', 100).Record({std::string(100, '\x81')}).Build();
+  std::string uUmlaut = "\xC3\xBC";
+  std::string letters;
+  for (int i = 0; i < 78; ++i) letters += uUmlaut;
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n " + letters + "\r\n\r\n\r\n",
+               Dump(table, {"/do", "/sdf", "people"}, true));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\nN" + uUmlaut + std::string(77, ' ') + "\r\n" +
+                   std::string(79, '-') + "\r\n " + letters + "\r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}, true));
+  EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF\r\n " + std::string(100, '\x81') + "\r\n\r\n\r\n",
+               Dump(table, {"/do", "/sdf", "people"}));
+}
+
 TEST(RecordDump, TableThatCannotBeOpenedAgainIsToldOnce) {
   FakePlatform platform;
   platform.AddFile("PEOPLE.DBF", PeopleTable().Build());
