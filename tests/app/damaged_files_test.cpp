@@ -21,6 +21,8 @@ std::vector<Bytes> Seeds() {
       DbfBuilder().Field("NAME", 'C', 10).Field("AGE", 'N', 3).Field("BORN", 'D', 8).Field("OK", 'L', 1)
           .Record({"JONES", "42", "19610705", "T"}).Record({"SMITH", "7", "19991231", "F"}, true).Build(),
       DbfBuilder().Field("MEMOTEXT", 'C', 300).Field("N", 'N', 2, 1).Record({"text", "5"}).Build(),
+      DbfBuilder().LanguageDriver(0x02).Field("N\x81ME", 'C', 12).Field("CITY", 'C', 8)
+          .Record({"M\x81ller\xC3\xA9", "K\xF6ln\xE2\x82"}).Record({"\xF0\x9F\x98", "\xC2\x9B"}).Build(),
       fixtures::BuildNtx({}),
       fixtures::BuildNdx({}),
   };
@@ -29,7 +31,8 @@ std::vector<Bytes> Seeds() {
 TEST(DamagedFiles, EveryReportEndsWithBoundedOutput) {
   std::mt19937 random(20261222);
   const std::vector<std::vector<std::string>> commands = {{"/d", "*.*"}, {"/do", "/sdf", "*.*"},
-                                                          {"/do", "/dlm", "*.*"}, {"/id", "*.*"}};
+                                                          {"/do", "/dlm", "*.*"}, {"/id", "*.*"},
+                                                          {"/do", "/cp:utf8", "*.*"}};
   const std::vector<std::deque<int>> answers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}};
   for (const Bytes& seed : Seeds()) {
     for (int damage = 0; damage < 1000; ++damage) {
@@ -44,6 +47,9 @@ TEST(DamagedFiles, EveryReportEndsWithBoundedOutput) {
       FakePlatform platform;
       platform.AddFile("DAMAGED.DBF", file);
       platform.keys = answers[static_cast<std::size_t>(damage) % answers.size()];
+      // A third of the runs on the console, where texts are converted to characters and lines are cut.
+      platform.characterDevice = damage % 3 == 0;
+      platform.terminalSize = {static_cast<int>(random() % 60), static_cast<int>(random() % 200)};
       std::string output = RunFake(platform, commands[static_cast<std::size_t>(damage) % commands.size()]).output;
       // The widest a report can be: 1,025 fields of 65,535 bytes, a heading and a dash line.
       EXPECT_LT(output.size(), 2u * 1025u * 65540u + 64u * file.size() + 4096u);
