@@ -3,6 +3,7 @@
 
 #include "app/usage.h"
 #include "app/console_route.h"
+#include "app/help.h"
 #include "text/text.h"
 
 namespace vorn {
@@ -10,8 +11,15 @@ namespace {
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '/' || word[0] == '-'); }
 
-// The option's text: without its "/" or "-", leading blanks and tabs, and trailing blanks.
-std::string OptionText(std::string_view word) { return TrimRight(TrimLeft(word.substr(1))); }
+// The option's text: without its "/", "-" or "--", leading blanks and tabs, and trailing blanks.
+std::string OptionText(std::string_view word) {
+  return TrimRight(TrimLeft(word.substr(word.starts_with("--") ? 2 : 1)));
+}
+
+// The words of a Unix shell's manners, read as they are typed (upper-cased).
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kHelpWord = "--HELP";
+constexpr std::string_view kVersionWord = "--VERSION";
 
 // Applies one option; false for a help or bad option, which has then been answered.
 bool ApplyOption(Run& run, const std::string& option) {
@@ -62,6 +70,19 @@ OptionOutcome ReadOptions(Run& run, std::size_t& firstFileWord) {
   std::size_t index = 1;
   run.currentArgument = CommandWord(run, index);
   while (IsOptionWord(run.currentArgument)) {
+    if (run.currentArgument == kEndOfOptions) {
+      ++index;
+      run.currentArgument = CommandWord(run, index);
+      break;
+    }
+    if (run.currentArgument == kHelpWord) {
+      ShowHelp(run);
+      return OptionOutcome::Stop;
+    }
+    if (run.currentArgument == kVersionWord) {
+      ShowVersion(run);
+      return OptionOutcome::Stop;
+    }
     if (!ApplyOption(run, OptionText(run.currentArgument))) return OptionOutcome::Stop;
     ++index;
     run.currentArgument = CommandWord(run, index);

@@ -71,6 +71,12 @@ TEST(Options, SetTheirFlags) {
       {{"test", "/d"}, Options({}), 1},
       {{"/p", ""}, Options({&R::pause}), 2},
       {{"/cp:850", "/d"}, WithCodePage(Options({&R::dump}), "CP850"), 3},
+      {{"--sdf", "--DO"}, Options({&R::sdf, &R::dump, &R::dumpOnly}), 3},
+      {{"--dlm,"}, Options({&R::delimited}, ','), 2},
+      {{"--id"}, Options({&R::idOnly, &R::autoSkip}), 2},
+      {{"--"}, Options({}), 2},
+      {{"--", "/d"}, Options({}), 2},
+      {{"/d", "--", "-x", "--"}, Options({&R::dump}), 3},
       {{"/CP:UTF-8", "/cp:cp1252"}, WithCodePage(Options({}), "CP1252"), 3},
   };
   for (const OptionCase& c : cases) {
@@ -92,6 +98,7 @@ TEST(Options, BadOptionIsNamedWithASlash) {
   const Case cases[] = {
       {{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
       {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"}, {{"/cp:999"}, "CP:999"}, {{"/cp"}, "CP"}, {{"/cp:"}, "CP:"},
+      {{"--x"}, "X"}, {{"---x"}, "-X"}, {{"/help"}, "HELP"}, {{"/--help"}, "--HELP"}, {{"-version"}, "VERSION"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
@@ -115,6 +122,30 @@ TEST(Options, HelpEndsTheRunBeforeLaterWords) {
     EXPECT_EQ(platform.screen, "[clear]") << help;
     EXPECT_BYTES(testing::kUsageText, platform.standardOutput) << help;
   }
+}
+
+TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
+  // Written out here, not taken from the program: a new option must be added to the reference too.
+  const char* everyOption[] = {"/p", "/a", "/id", "/d ", "/do", "/sdf", "/dlm[c]", "/cp:NAME", "/?", "/h",
+                               "--help", "--version", "-- "};
+  FakePlatform platform;
+  vorn::Run run(platform.Interfaces(), {});
+  run.consoleMode = ConsoleMode::StandardOutput;
+  run.words = {"--HELP", "/X"};
+  std::size_t first = 0;
+  EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
+  const std::string& help = platform.standardOutput;
+  for (const char* option : everyOption) EXPECT_NE(help.find(std::string(" ") + option), std::string::npos) << option;
+  std::size_t start = 0;
+  while (start < help.size()) {
+    std::size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "every line ends in LF";
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    EXPECT_EQ(help.substr(start, end - start).find('\r'), std::string::npos);
+    start = end + 1;
+  }
+  EXPECT_EQ(help.find("Invalid"), std::string::npos);
+  EXPECT_EQ(platform.screen, "");  // no clearing: the reference is text for a pager or a file
 }
 
 TEST(CommandWord, EmptyPastTheLastWord) {

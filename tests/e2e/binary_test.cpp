@@ -79,6 +79,24 @@ TEST_F(BinaryFixture, WordsAfterTheFirstFileAreFileNames) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+TEST_F(BinaryFixture, VersionAndHelpGoToStandardOutput) {
+  BinaryResult version = Run({"--version", "/d", "test"});
+  EXPECT_BYTES(std::string("vorn ") + VORN_VERSION + "\nCopyright (C) 2026 the VORN developers\n", version.output);
+  EXPECT_EQ(version.exitStatus, 0);
+  BinaryResult help = Run({"--help"});
+  EXPECT_TRUE(help.output.starts_with("Usage: vorn [options] [--] file...\n")) << help.output;
+  EXPECT_EQ(help.error, "");
+  EXPECT_EQ(help.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, DoubleDashEndsTheOptionsSoAPathMayBeginWithASlash) {
+  BinaryResult result = Run({"/p", "--", dir.path + "/test", "--"});
+  EXPECT_BYTES(std::string(kTestStructure) + "\r\n" +
+                   "\r\n\r\nNo files found matching --.DBF\r\n",
+               result.output);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST_F(BinaryFixture, OnlyOptionsWriteNothing) {
   BinaryResult result = Run({"/p", "/d"});
   EXPECT_EQ(result.output, "");

@@ -1,0 +1,56 @@
+// The reference text lists every option; it fits an 80-column terminal.
+#include "app/help.h"
+
+#include <string>
+
+#include "app/console_route.h"
+
+#ifndef VORN_VERSION
+#error "the build passes the project's version as VORN_VERSION"
+#endif
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: vorn [options] [--] file...\n"
+    "Reports on dBASE-family files: a DBF table's structure and records, the headers\n"
+    "of NTX and NDX indexes, or only each file's type. Files are never written.\n"
+    "\n"
+    "Options (/x, -x and --x are the same option; case does not matter):\n"
+    "  /p          pause at each screen (on a terminal)\n"
+    "  /a          skip files that are neither a table nor an index, without asking\n"
+    "  /id         list only each file's type\n"
+    "  /d          the structure, then the records, of each table\n"
+    "  /do         the records only\n"
+    "  /sdf        records as fixed-width lines (with /d or /do)\n"
+    "  /dlm[c]     each field followed by a blank, or by the character c\n"
+    "  /cp:NAME    the code page of the tables' texts on a terminal: 437, 850, 852,\n"
+    "              857, 865, 866, 1250 to 1258, utf8\n"
+    "  /?, /h      the classic usage screen\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "  --          end of the options: every later word is a file name\n"
+    "\n"
+    "Command line:\n"
+    "  Options come first; the first word that is not an option starts the files.\n"
+    "  A name without an extension gets .DBF; names are matched case-blind.\n"
+    "  Quote a pattern to let vorn expand it: vorn /id '*.*'\n"
+    "  A file name that begins with / needs -- before it: vorn -- /srv/people.dbf\n"
+    "  On a terminal, lines are cut to its width; a file or a pipe gets them whole.\n"
+    "  The exit status is 0, or 1 when the report could not be written.\n"
+    "\n"
+    "Examples:\n"
+    "  vorn people                 the structure of PEOPLE.DBF\n"
+    "  vorn /do /sdf people > out  its records as fixed-width lines, into a file\n"
+    "  vorn /id '*.*'              the type of every file here\n";
+
+}  // namespace
+
+void ShowHelp(Run& run) { ConsoleWrite(run, kHelp); }
+
+void ShowVersion(Run& run) {
+  ConsoleWrite(run, std::string("vorn ") + VORN_VERSION + "\nCopyright (C) 2026 the VORN developers\n");
+}
+
+}  // namespace vorn
