@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-sanitized bench examples install clean
+.PHONY: all build run test test-plain test-sanitized check-install bench examples install uninstall package clean
 
 all: build
 
@@ -19,8 +19,13 @@ run: build
 examples: build
 	build/release/make_tables examples examples
 
-test: test-plain test-sanitized
+test: test-plain test-sanitized check-install
 	bench/run.sh --smoke
+
+# Installs into a temporary DESTDIR and uninstalls, builds the .deb, and checks the manual page, the
+# completion and (as root under CI) that the package installs and removes.
+check-install: build
+	tools/check_install.sh
 
 test-plain:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=ON
@@ -35,8 +40,18 @@ test-sanitized:
 bench: build
 	bench/run.sh
 
+# The stripped program, its manual page and completions, under $(DESTDIR)$(PREFIX); `make uninstall` removes
+# exactly the files the last install wrote (the list names them without DESTDIR, so give the same DESTDIR).
 install: build
-	cmake --install build/release --prefix $(PREFIX)
+	cmake --install build/release --prefix $(PREFIX) --strip
+
+uninstall:
+	@test -f build/release/install_manifest.txt || { echo "nothing installed from this tree"; exit 1; }
+	while IFS= read -r file || [ -n "$$file" ]; do rm -f -- "$(DESTDIR)$$file"; done < build/release/install_manifest.txt
+	rm -f build/release/install_manifest.txt
+
+package: build
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build
