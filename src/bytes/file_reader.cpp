@@ -44,9 +44,12 @@ std::span<const std::uint8_t> PeekBytesRefilling(FileReader& reader, std::size_t
     reader.bufferStart = reader.position;
     std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadBufferSize));
     reader.bufferLength = reader.files->ReadAt(reader.handle, reader.position, reader.buffer.get(), fill);
+    // A read that comes up short means the file is shorter now than when it was opened (another program
+    // truncated it): from here on its end is where the read ended.
+    if (reader.bufferLength < fill) reader.size = reader.bufferStart + reader.bufferLength;
   }
   std::size_t offset = static_cast<std::size_t>(reader.position - reader.bufferStart);
-  if (offset >= reader.bufferLength) return {};  // the file shrank under us: read as its end
+  if (offset >= reader.bufferLength) return {};
   return {reader.buffer.get() + offset, std::min(wanted, reader.bufferLength - offset)};
 }
 

@@ -16,6 +16,8 @@ namespace vorn {
 namespace {
 
 static_assert(kReadSlack >= kBlock, "block copies may read past a field's last byte");
+// A record too wide for the read buffer is read field by field, each field whole in the buffer.
+static_assert(kReadBufferSize >= 65535 + 1, "the widest field, the deletion flag included, fits the read buffer");
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -206,6 +208,9 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
   for (std::uint64_t number = 0; number < count; ++number) {
+    // The count was bounded by the file's size at the start; a file that has shrunk since ends sooner, where
+    // a read first finds its end.
+    if (recordSize > 0 && PeekBytes(records, 1).empty()) break;
     if (terminal != nullptr) {
       WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get());
     } else {

@@ -133,6 +133,46 @@ TEST_F(BinaryFixture, ReportOutputIsFlushedBeforeScreenText) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+TEST_F(BinaryFixture, ClosedStandardInputAnswersNoQuestion) {
+  // Were descriptor 0 left free, the first file opened would take it and answer the questions itself.
+  std::vector<unsigned char> answers(700, 'x');
+  answers[0] = 'n';
+  answers[1] = 'd';
+  dir.Write("notes.txt", answers);
+  BinaryRun run;
+  run.arguments = {"notes.txt", "test"};
+  run.directory = dir.path;
+  run.closeInput = true;
+  BinaryResult result = RunBinary(run);
+  EXPECT_BYTES("\r\n" + std::string(kTestStructure) + "\r\n", result.output);
+  EXPECT_EQ(result.error,
+            "\r\nWARNING: notes.txt does not appear to be a valid DBF or index file.\r\nOK to skip this file (y,n)? \r\n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, QuestionsNeverWaitOnInputThatCannotBeRead) {
+  dir.Write("notes.txt", std::vector<unsigned char>(700, 'x'));
+  BinaryRun run;
+  run.arguments = {"notes.txt"};
+  run.directory = dir.path;
+  run.inputPath = dir.path;  // a directory: every read fails
+  BinaryResult result = RunBinary(run);
+  EXPECT_BYTES("\r\n", result.output);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST_F(BinaryFixture, FileSizeLimitIsToldAsAFailedWrite) {
+  BinaryRun run;
+  run.arguments = {"/d", "test"};
+  run.directory = dir.path;
+  run.outputPath = dir.path + "/limited.txt";
+  run.fileSizeLimit = 100;
+  BinaryResult result = RunBinary(run);  // a signal would fail the test
+  EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output.size(), 100u);
+}
+
 TEST_F(BinaryFixture, NamesWithBlanksAndDirectories) {
   mkdir((dir.path + "/Sub Dir").c_str(), 0755);
   dir.Write("Sub Dir/Inner.dbf", fixtures::DbfBuilder().Field("NAME", 'C', 10).Build());

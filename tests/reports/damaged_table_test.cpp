@@ -48,6 +48,23 @@ TEST(DamagedTable, RecordCutShortIsPaddedAsUsual) {
             "\r\n\r\n\r\n");
 }
 
+TEST(DamagedTable, TableThatShrinksWhileDumpedEndsWhereTheFileNowEnds) {
+  // 200,000 records of 8 bytes; after the first buffer load another program cuts the file to its first
+  // ten records. The dump writes what it read and stops: no empty lines, no read per missing field.
+  DbfBuilder builder = DbfBuilder().Field("A", 'C', 3).Field("B", 'C', 4);
+  for (int i = 0; i < 200000; ++i) builder.Record({"abc", "defg"});
+  FakePlatform platform;
+  platform.AddFile("T.DBF", builder.Build());
+  platform.shrinkAfterReads = 2;  // the signature's read and the first read of the records
+  platform.shrinkTo = builder.RecordsOffset() + 10 * 8;
+  std::string output = RunFake(platform, {"/do", "/sdf", "t"}).output;
+  std::size_t lines = 0;
+  for (std::size_t at = output.find(" abcdefg"); at != std::string::npos; at = output.find(" abcdefg", at + 1)) ++lines;
+  EXPECT_LE(lines, 65536u / 8 + 1);  // at most the one buffer load read before the cut
+  EXPECT_TRUE(output.ends_with(" abcdefg\r\n\r\n\r\n")) << output.substr(output.size() - 40);
+  EXPECT_LT(platform.readCalls, 10u);
+}
+
 TEST(DamagedTable, HeaderLengthPastTheEndGivesNoRecords) {
   std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).StoredHeaderLength(0xFFFF).Build();
   FakePlatform platform;

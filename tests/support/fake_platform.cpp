@@ -86,7 +86,8 @@ std::uint64_t FakePlatform::FileSize(FileHandle file) { return files.at(open_.at
 
 std::size_t FakePlatform::ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) {
   ++readCalls;
-  const std::vector<std::uint8_t>& bytes = files.at(open_.at(file));
+  std::vector<std::uint8_t>& bytes = files.at(open_.at(file));
+  if (shrinkAfterReads && readCalls > *shrinkAfterReads && bytes.size() > shrinkTo) bytes.resize(shrinkTo);
   if (offset >= bytes.size()) return 0;
   std::size_t delivered = std::min<std::size_t>(count, bytes.size() - offset);
   std::memcpy(destination, bytes.data() + offset, delivered);

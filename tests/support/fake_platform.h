@@ -27,6 +27,9 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::string currentDirectory = "/data";
   std::optional<std::size_t> outputRoom;  // standard output accepts this many bytes, then fails
   TerminalSize terminalSize;  // unknown unless a test sets it
+  // When set: after this many reads, every file is cut to `shrinkTo` bytes, as another program might do.
+  std::optional<std::size_t> shrinkAfterReads;
+  std::size_t shrinkTo = 0;
   bool screenIsTerminal = true;
   std::string terminalCharset = "UTF-8";
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,13 +60,18 @@ BinaryResult RunBinary(const BinaryRun& run) {
   pid_t child = fork();
   if (child == 0) {
     setsid();
-    int in = open(inputPath.c_str(), O_RDONLY);
+    int in = open(run.inputPath.empty() ? inputPath.c_str() : run.inputPath.c_str(), O_RDONLY);
     int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     dup2(run.errorsToOutput ? out : err, 2);
+    if (run.closeInput) close(0);
+    if (run.fileSizeLimit >= 0) {
+      struct rlimit limit {static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string program = VORN_BINARY;

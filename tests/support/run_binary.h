@@ -20,6 +20,9 @@ struct BinaryRun {
   std::string input;                     // standard input
   std::string outputPath;                // when set, standard output goes to this file instead of a pipe
   bool errorsToOutput = false;           // standard error shares standard output's file, as 2>&1 does
+  std::string inputPath;                 // when set, standard input is this path (a directory, say)
+  bool closeInput = false;               // run with standard input closed, as <&- does
+  long fileSizeLimit = -1;               // when 0 or more, the RLIMIT_FSIZE of the run, as ulimit -f sets it
 };
 
 BinaryResult RunBinary(const BinaryRun& run);

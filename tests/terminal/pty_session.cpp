@@ -31,6 +31,7 @@ std::optional<PtySession> PtySession::Start(const PtyOptions& options) {
       dup2(out, 1);
       close(out);
     }
+    if (options.closeOutput) close(1);
     setenv("VORN", VORN_BINARY, 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> words;
@@ -38,7 +39,7 @@ std::optional<PtySession> PtySession::Start(const PtyOptions& options) {
       words.push_back(VORN_BINARY);
       words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     } else {
-      words = {"/bin/sh", "-c", options.shellCommand};
+      words = {options.shell, "-c", options.shellCommand};
     }
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

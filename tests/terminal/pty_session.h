@@ -17,7 +17,9 @@ struct PtyOptions {
   std::vector<std::string> arguments;  // for vorn, or for /bin/sh -c when `shellCommand` is set
   std::string directory = ".";
   std::string outputPath;  // when set, standard output goes to this file instead of the terminal
-  std::string shellCommand;  // run this with /bin/sh -c instead of vorn ($VORN names the binary)
+  bool closeOutput = false;  // run with standard output closed, as >&- does
+  std::string shellCommand;  // run this with `shell` -c instead of vorn ($VORN names the binary)
+  std::string shell = "/bin/sh";
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child, LANG and LC_ALL say
   unsigned short rows = 25;     // 0 and 0: a terminal that does not know its size
   unsigned short columns = 80;

@@ -256,6 +256,57 @@ TEST_F(TerminalTest, CtrlCAtAQuestionRestoresTheTerminal) {
   ExpectTerminalAsFound(*session, freshMode);
 }
 
+TEST_F(TerminalTest, CtrlBackslashAtAQuestionRestoresTheTerminal) {
+  std::optional<PtySession> session = Start(Vorn({"strange.bin"}));
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitFor(kShowCursor));
+  session->ReadFor(200ms);
+  session->Type("\x1c");
+  EXPECT_EQ(session->WaitExit(), 128 + SIGQUIT);
+  ExpectTerminalAsFound(*session, freshMode);
+}
+
+TEST_F(TerminalTest, ClosedStandardOutputIsAFailedWriteNotTheTerminal) {
+  // Were descriptor 1 left free, the terminal opened for the screen would take it and get the report.
+  PtyOptions options = Vorn({"/d", "many"});
+  options.closeOutput = true;
+  std::optional<PtySession> session = Start(options);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 1);
+  EXPECT_NE(session->Lines().find("Error writing to redirected file"), std::string::npos) << session->Lines();
+  EXPECT_EQ(session->Lines().find("DBF file name"), std::string::npos) << session->Lines();
+}
+
+TEST_F(TerminalTest, CtrlZAtAPagePromptStopsWithTheTerminalRestoredAndGoesOnAfterFg) {
+  // bash with job control runs vorn as its foreground job, as an interactive shell does: a stop signal from
+  // the terminal is discarded for a process group without such a parent.
+  PtyOptions options =
+      Shell("set -m; \"$VORN\" /p /do /sdf many; echo \"stopped $?\"; sleep 1; fg >/dev/null; echo \"ended $?\"");
+  options.shell = "/bin/bash";
+  std::optional<PtySession> session = Start(options);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->WaitFor("-- More --"));
+  session->ReadFor(200ms);
+  EXPECT_FALSE(SameMode(session->Mode(), freshMode));
+  session->Type("\x1a");
+  ASSERT_TRUE(session->WaitFor("stopped 148")) << session->Lines();
+  EXPECT_TRUE(SameMode(session->Mode(), freshMode)) << "key mode left on while stopped";
+  session->ReadFor(1500ms);  // fg continues it: the prompt waits again, in key mode
+  EXPECT_FALSE(SameMode(session->Mode(), freshMode)) << "key mode not taken up again after fg";
+  std::size_t prompts = 0;
+  for (std::size_t at = session->Received().find("-- More --"); at != std::string::npos;
+       at = session->Received().find("-- More --", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 1u);  // still the first page
+  for (int page = 0; page < 6; ++page) {
+    session->Type(" ");
+    session->ReadFor(200ms);
+  }
+  EXPECT_TRUE(session->WaitFor("ended 0")) << session->Lines();
+  EXPECT_EQ(session->WaitExit(), 0);
+  ExpectTerminalAsFound(*session, freshMode);
+}
+
 TEST_F(TerminalTest, ClosedPipeEndsTheRunAtOnceWithoutMessages) {
   DbfBuilder big = DbfBuilder().Field("NAME", 'C', 30).Field("CITY", 'C', 30);
   for (int i = 0; i < 200000; ++i) big.Record({"Somebody", "Somewhere"});

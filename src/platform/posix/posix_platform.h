@@ -7,11 +7,13 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_report_output.h"
 #include "platform/posix/posix_screen.h"
+#include "platform/posix/standard_descriptors.h"
 
 namespace vorn {
 
 struct PosixPlatform {
-  PosixReportOutput output;
+  StandardDescriptors standard;  // first: before anything else opens a file
+  PosixReportOutput output{standard.outputWasClosed};
   PosixScreen screen{output};
   PosixFiles files;
   PosixCharacters characters;

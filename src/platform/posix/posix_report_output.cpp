@@ -14,12 +14,13 @@
 
 namespace vorn {
 
-PosixReportOutput::PosixReportOutput()
-    : buffer_(std::make_unique<char[]>(kMaxReserve)), isTerminal_(isatty(1) == 1) {}
+PosixReportOutput::PosixReportOutput(bool closed)
+    : buffer_(std::make_unique<char[]>(kMaxReserve)), isTerminal_(isatty(1) == 1), closed_(closed) {}
 
 PosixReportOutput::~PosixReportOutput() { Flush(); }
 
 bool PosixReportOutput::IsCharacterDevice() {
+  if (closed_) return false;  // neither cut nor paged: nobody would see it
   struct stat info {};
   return fstat(1, &info) == 0 && S_ISCHR(info.st_mode);
 }
@@ -27,7 +28,7 @@ bool PosixReportOutput::IsCharacterDevice() {
 bool PosixReportOutput::Flush() {
   if (used_ == 0) return true;
   if (isTerminal_) MakeSafeForTerminal(buffer_.get(), used_);
-  bool complete = WriteAllRaw(1, buffer_.get(), used_);
+  bool complete = !closed_ && WriteAllRaw(1, buffer_.get(), used_);
   used_ = 0;
   return complete;
 }

@@ -10,7 +10,8 @@ namespace vorn {
 
 class PosixReportOutput : public ReportOutput {
  public:
-  PosixReportOutput();
+  // `closed`: standard output was closed when the run began; every write to it fails.
+  explicit PosixReportOutput(bool closed = false);
   ~PosixReportOutput() override;
   PosixReportOutput(const PosixReportOutput&) = delete;
   PosixReportOutput& operator=(const PosixReportOutput&) = delete;
@@ -27,6 +28,7 @@ class PosixReportOutput : public ReportOutput {
   std::size_t used_ = 0;
   bool reserveFailed_ = false;
   bool isTerminal_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace vorn

@@ -12,6 +12,7 @@ namespace vorn {
 namespace {
 
 constexpr char kShowCursor[] = "\x1b[?25h";
+constexpr char kHideCursor[] = "\x1b[?25l";
 
 // What must be undone on the way out, by the normal path or by a signal.
 struct TerminalRestore {
@@ -20,6 +21,7 @@ struct TerminalRestore {
   int keyFd = 0;
   int screenFd = -1;
   struct termios savedMode {};
+  struct termios keyMode {};
 };
 TerminalRestore gRestore;
 
@@ -29,18 +31,53 @@ void OnFatalSignal(int signalNumber) {
   raise(signalNumber);
 }
 
+void OnStopSignal(int signalNumber);
+
+void InstallHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal goes back as it was found, the run stops as it would by default, and when it is
+// continued in the foreground a key wait that was going on takes up its key mode and hidden cursor again.
+void OnStopSignal(int signalNumber) {
+  int savedErrno = errno;
+  bool wasInKeyMode = gRestore.keyModeActive != 0;
+  bool wasHidden = gRestore.cursorHidden != 0;
+  RestoreTerminal();
+  signal(signalNumber, SIG_DFL);
+  // The signal is blocked while its handler runs; unblocked, the raise stops the process here, until SIGCONT.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(signalNumber);
+  InstallHandler(signalNumber, OnStopSignal);
+  if (wasInKeyMode) {
+    tcsetattr(gRestore.keyFd, TCSANOW, &gRestore.keyMode);
+    gRestore.keyModeActive = 1;
+  }
+  if (wasHidden && gRestore.screenFd >= 0) {
+    WriteAllRaw(gRestore.screenFd, kHideCursor, sizeof kHideCursor - 1);
+    gRestore.cursorHidden = 1;
+  }
+  errno = savedErrno;
+}
+
 // A signal the caller set to be ignored (nohup, a background job) stays ignored. SIGPIPE is the exception:
-// a reader that went away must end the run at once, not after the rest of a gigabyte table.
+// a reader that went away must end the run at once, not after the rest of a gigabyte table. SIGXFSZ is
+// ignored, so that a file-size limit makes a write fail with EFBIG, which is told as any failed write is.
 void InstallSignalHandlers() {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP}) {
     struct sigaction current {};
     sigaction(signalNumber, nullptr, &current);
     if (signalNumber != SIGPIPE && current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
+    InstallHandler(signalNumber, signalNumber == SIGTSTP ? OnStopSignal : OnFatalSignal);
   }
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -82,6 +119,7 @@ void BeginKeyMode() {
   keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
+  gRestore.keyMode = keyMode;
   gRestore.keyModeActive = 1;
   tcsetattr(gRestore.keyFd, TCSANOW, &keyMode);
 }

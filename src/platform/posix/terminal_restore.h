@@ -6,7 +6,8 @@
 
 namespace vorn {
 
-// Remembers the screen (a terminal, or -1) and puts the terminal back on SIGINT, SIGTERM, SIGHUP and SIGPIPE.
+// Remembers the screen (a terminal, or -1) and puts the terminal back on SIGINT, SIGQUIT, SIGTERM, SIGHUP and
+// SIGPIPE, which then end the run, and on SIGTSTP, which stops it until it is continued.
 void WatchTerminal(int screenFd);
 // Puts back the key mode and the cursor, as a signal would; safe to call more than once.
 void RestoreTerminal();
