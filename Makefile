@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-sanitized check-install bench examples install uninstall package clean
+.PHONY: all build run test test-plain test-sanitized check-install fuzz fuzz-build bench examples install uninstall package clean
 
 all: build
 
@@ -19,7 +19,10 @@ run: build
 examples: build
 	build/release/make_tables examples examples
 
+FUZZ_SECONDS ?= 60
+
 test: test-plain test-sanitized check-install
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 	bench/run.sh --smoke
 
 # Installs into a temporary DESTDIR and uninstalls, builds the .deb, and checks the manual page, the
@@ -36,6 +39,15 @@ test-sanitized:
 	cmake -S . -B build/sanitized -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_WERROR=ON
 	cmake --build build/sanitized -j $(JOBS)
 	cd build/sanitized && ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, built with clang and both sanitizers, each run for FUZZ_SECONDS.
+fuzz-build:
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_SANITIZE=ON \
+	  -DVORN_TESTS=OFF -DVORN_WERROR=ON
+	cmake --build build/fuzz -j $(JOBS) --target file_reports_fuzzer command_words_fuzzer keys_and_characters_fuzzer
+
+fuzz: fuzz-build
+	tools/run_fuzzers.sh $(FUZZ_SECONDS)
 
 bench: build
 	bench/run.sh

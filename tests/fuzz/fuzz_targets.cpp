@@ -1,0 +1,112 @@
+// The properties: no crash and no sanitizer report (the build's), output within a bound derived from the
+// input, every opened file closed, and terminal text free of control characters.
+#include "fuzz/fuzz_targets.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "fixtures/file_builders.h"
+#include "platform/posix/key_sequences.h"
+#include "support/fake_run.h"
+#include "text/terminal_characters.h"
+
+namespace vorn::fuzzing {
+namespace {
+
+using testing::FakePlatform;
+using testing::RunFake;
+
+// The widest report a file can give: a heading and a dash line of 1,025 fields of 65,539 columns, and per
+// byte of the file at most one record line of 1,025 columns of 14 (zero-wide fields with 11-letter names).
+std::size_t OutputBound(std::size_t fileSize) { return 2 * 1025 * 65540 + 14400 * (fileSize + 1) + 65536; }
+
+bool HasControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+}
+
+}  // namespace
+
+std::string FuzzFileReports(std::span<const std::uint8_t> data) {
+  if (data.empty()) return {};
+  static const std::vector<std::vector<std::string>> kCommands = {
+      {"/d", "f"},        {"/do", "/sdf", "f"}, {"/do", "/dlm", "f"}, {"/id", "*.*"},
+      {"f"},              {"/d", "/cp:utf8", "f"}, {"/p", "/do", "f"}, {"/do", "/dlm,", "/cp:1252", "f"}};
+  static const std::vector<std::deque<int>> kAnswers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}};
+  std::uint8_t choice = data[0];
+  std::span<const std::uint8_t> file = data.subspan(1);
+  FakePlatform platform;
+  platform.AddFile("F.DBF", std::vector<std::uint8_t>(file.begin(), file.end()));
+  platform.keys = kAnswers[(choice >> 3) & 3];
+  platform.characterDevice = (choice & 0x20) != 0;
+  platform.terminalSize = {(choice & 0x40) ? 7 : 0, (choice & 0x80) ? 30 : 0};
+  testing::FakeRunResult result = RunFake(platform, kCommands[choice & 7]);
+  if (result.output.size() > OutputBound(file.size())) return "output beyond its bound";
+  if (platform.openHandles != 0) return "a file left open";
+  if (result.exitStatus != 0) return "a failure with nothing failing";
+  return {};
+}
+
+std::string FuzzCommandWords(std::span<const std::uint8_t> data) {
+  std::vector<std::string> words(1);
+  for (std::uint8_t byte : data) {
+    if (byte == 0) {
+      if (words.size() == 8) break;
+      words.emplace_back();
+    } else if (words.back().size() < 80) {
+      words.back() += static_cast<char>(byte);
+    }
+  }
+  FakePlatform platform;
+  platform.AddFile("PEOPLE.DBF", fixtures::DbfBuilder().Field("NAME", 'C', 10).Record({"JONES"}).Build());
+  platform.AddFile("sub/A.NTX", fixtures::BuildNtx({}));
+  platform.AddFile("notes.txt", std::vector<std::uint8_t>(40, 'x'));
+  platform.keys = {'n', 'd', 'n', 't'};
+  testing::FakeRunResult result = RunFake(platform, words);
+  if (result.output.size() > 1 << 20) return "output beyond its bound";
+  if (platform.openHandles != 0) return "a file left open";
+  return {};
+}
+
+std::string FuzzKeysAndCharacters(std::span<const std::uint8_t> data) {
+  std::string bytes(data.begin(), data.end());
+  std::string sequence = "\x1b" + bytes.substr(0, 16);
+  int code = ScanCodeOfSequence(sequence);
+  if (code < 0 || code > 255) return "a key code outside a byte";
+  SequenceComplete(sequence);
+
+  // The converters live across inputs, as they do across the fields of a run: their tables are built once.
+  static FakePlatform platforms[3];
+  static const char* const kCharsets[3] = {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1"};
+  static std::vector<std::unique_ptr<TerminalCharacters>> terminals;
+  if (terminals.empty()) {
+    for (int i = 0; i < 3; ++i) {
+      platforms[i].terminalCharset = kCharsets[i];
+      terminals.push_back(std::make_unique<TerminalCharacters>(platforms[i]));
+    }
+  }
+  for (const std::unique_ptr<TerminalCharacters>& each : terminals) {
+    TerminalCharacters& terminal = *each;
+    bool utf8 = terminal.CountsUtf8();
+    std::string name = terminal.Name(bytes);
+    if (HasControl(name)) return "a control character in a shown name";
+    for (const char* codePage : {"CP437", "CP850", "CP1252", "CP866", "UTF-8", "CP932", "NO-SUCH-PAGE"}) {
+      std::string shown = terminal.Text(bytes, CodePage{codePage});
+      if (HasControl(shown)) return std::string("a control character shown from ") + codePage;
+      // A code page of one byte a character shows each stored byte as one character.
+      bool singleByte = std::string_view(codePage).starts_with("CP") && std::string_view(codePage) != "CP932";
+      if (singleByte && CharacterCount(shown, utf8) != bytes.size())
+        return std::string("stored bytes and shown characters differ in number for ") + codePage;
+      std::size_t room = bytes.size() / 2;
+      std::string cut;
+      if (terminal.AppendText(cut, bytes, CodePage{codePage}, room) > room) return "more characters than room";
+    }
+  }
+  return {};
+}
+
+}  // namespace vorn::fuzzing
