@@ -14,7 +14,12 @@
 
 namespace vorn {
 
+#ifdef VORN_SMALL_BUFFERS
+// A test build only: buffers of a few hundred bytes, so that small inputs cross their boundaries.
+constexpr std::size_t kReadBufferSize = 512;
+#else
 constexpr std::size_t kReadBufferSize = 64 * 1024;
+#endif
 // The buffer holds this many bytes more than it ever fills, so a caller that copies in blocks of 16 may read
 // up to 15 bytes past the end of a view without leaving the buffer.
 constexpr std::size_t kReadSlack = 16;

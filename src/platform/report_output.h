@@ -10,7 +10,11 @@
 namespace vorn {
 
 // The most that Reserve hands out at once: the size of the output buffer.
+#ifdef VORN_SMALL_BUFFERS
+constexpr std::size_t kMaxReserve = 1024;  // a test build only, as kReadBufferSize
+#else
 constexpr std::size_t kMaxReserve = 128 * 1024;
+#endif
 
 class ReportOutput {
  public:

@@ -16,8 +16,6 @@ namespace vorn {
 namespace {
 
 static_assert(kReadSlack >= kBlock, "block copies may read past a field's last byte");
-// A record too wide for the read buffer is read field by field, each field whole in the buffer.
-static_assert(kReadBufferSize >= 65535 + 1, "the widest field, the deletion flag included, fits the read buffer");
 
 std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -68,10 +66,16 @@ struct BufferedTexts {
 
 struct StreamedTexts {
   FileReader& records;
+  std::vector<char>& wideField;  // a field wider than the read buffer is gathered here
   std::string_view Next(const DumpField& field) {
-    std::string_view text = TextBeforeNul(AsText(PeekBytes(records, field.span)));
-    SkipBytes(records, field.span);
-    return text;
+    std::span<const std::uint8_t> piece = PeekBytes(records, field.span);
+    if (piece.size() == field.span || piece.size() == BytesLeft(records)) {
+      SkipBytes(records, field.span);
+      return TextBeforeNul(AsText(piece));
+    }
+    wideField.resize(field.span + kBlock);
+    ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(wideField.data()), field.span));
+    return TextBeforeNul(std::string_view(wideField.data(), field.span));
   }
 };
 
@@ -88,10 +92,24 @@ struct OneRoom {
   }
 };
 
+// A field whose text takes more than a room can hold is built in a string and appended.
+struct StringOut {
+  std::string text;
+  void Copy(std::string_view more) { text += more; }
+  void Blanks(std::size_t count) { text.append(count, ' '); }
+  void Put(char c) { text += c; }
+};
+
 struct RoomPerField {
   LinesInPlace& lines;
   template <typename Layout>
   void Put(const Layout& layout, const DumpField& field, std::string_view text) {
+    if (layout.FieldRoom(field) > kMaxRoom) {
+      StringOut out;
+      layout.Field(out, field, text);
+      lines.Append(out.text);
+      return;
+    }
     RawOut out{lines.Room(layout.FieldRoom(field))};
     char* start = out.at;
     layout.Field(out, field, text);
@@ -141,12 +159,12 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
 template <typename Layout>
 void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                       const Layout& layout, std::uint64_t recordSize, TerminalCharacters& terminal,
-                      const CodePage& codePage, char* buffer) {
+                      const CodePage& codePage, char* buffer, std::vector<char>& wideField) {
   std::size_t room = lines.RoomOnNewLine();
   ConsoleLine line{{terminal, codePage, room, buffer}};
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.size() != recordSize) {
-    StreamedTexts texts{records};
+    StreamedTexts texts{records, wideField};
     WriteFields(fields, layout, texts, line);
   } else {
     const char* bytes = reinterpret_cast<const char*>(record.data());
@@ -164,11 +182,12 @@ void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vecto
 
 template <typename Layout>
 void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
-                     const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine) {
+                     const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine,
+                     std::vector<char>& wideField) {
   lines.NewLine();
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.size() != recordSize || widestLine > kMaxRoom) {
-    StreamedTexts texts{records};
+    StreamedTexts texts{records, wideField};
     RoomPerField line{lines};
     WriteFields(fields, layout, texts, line);
   } else {
@@ -203,6 +222,7 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   std::unique_ptr<char[]> consoleLine;
   if (terminal != nullptr)
     consoleLine = std::make_unique<char[]>(static_cast<std::size_t>(writer.lineWidth) * kMaxCharacterBytes + kBlock);
+  std::vector<char> wideField;
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, options.recordsOnly);
   SeekTo(records, table.header.headerLength);
@@ -212,9 +232,10 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
     // a read first finds its end.
     if (recordSize > 0 && PeekBytes(records, 1).empty()) break;
     if (terminal != nullptr) {
-      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get());
+      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get(),
+                       wideField);
     } else {
-      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine);
+      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine, wideField);
     }
   }
 }
