@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 
 #include "platform/posix/posix_paths.h"
@@ -14,6 +15,11 @@
 
 namespace vorn {
 namespace {
+
+// A name the search takes as it is: no wildcard, and no trailing dot (which asks for names without one).
+bool IsPlainName(std::string_view name) {
+  return name.find_first_of("*?") == std::string_view::npos && !name.ends_with('.');
+}
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -26,15 +32,24 @@ int Descriptor(FileHandle file) { return static_cast<int>(file); }
 
 std::vector<std::string> PosixFiles::FindFiles(std::string_view pattern) {
   std::size_t nameStart = NamePartStart(pattern);
-  std::string directory = nameStart == 0 ? std::string() : ResolvePathCaseBlind(pattern.substr(0, nameStart));
+  std::string directory = nameStart == 0 ? std::string() : resolver_.Resolve(pattern.substr(0, nameStart));
   if (!directory.empty() && directory.back() != '/') directory += '/';
   std::string_view namePattern = pattern.substr(nameStart);
   std::vector<std::string> found;
-  for (const std::string& name : SortedEntries(directory)) {
-    if (name[0] == '.') continue;  // hidden
-    if (!MatchesPattern(namePattern, name)) continue;
-    if (IsRegularFile(directory + name)) found.push_back(name);
+  if (IsPlainName(namePattern)) {
+    if (namePattern.empty() || namePattern[0] == '.') return found;  // hidden
+    for (std::string& name : resolver_.IndexOf(directory).CaseVariants(namePattern))
+      if (IsRegularFile(directory + name)) found.push_back(std::move(name));
+    return found;
   }
+  // A pattern holds only the names it matches, and asks the system about an entry only when the directory
+  // does not say whether it is a regular file.
+  ForEachEntry(directory, [&](std::string_view name, int isRegular) {
+    if (name[0] == '.' || !MatchesPattern(namePattern, name)) return;
+    std::string path = directory + std::string(name);
+    if (isRegular == 1 || (isRegular == -1 && IsRegularFile(path))) found.emplace_back(name);
+  });
+  std::sort(found.begin(), found.end());
   return found;
 }
 
@@ -47,7 +62,7 @@ std::string PosixFiles::CurrentDirectory() {
 }
 
 FileHandle PosixFiles::OpenFile(std::string_view path) {
-  std::string resolved = ResolvePathCaseBlind(path);
+  std::string resolved = resolver_.Resolve(path);
   int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kNoFile;
   struct stat info {};

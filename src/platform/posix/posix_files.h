@@ -1,8 +1,10 @@
 // Files and the directory search of the POSIX platform: regular files only, found case-blind, read with
-// pread.
+// pread. A name without wildcards is looked up in an index of its directory, so a shell-expanded list of
+// thousands of names costs one reading of the directory, not one for each name.
 #pragma once
 
 #include "platform/files.h"
+#include "platform/posix/posix_paths.h"
 
 namespace vorn {
 
@@ -16,6 +18,9 @@ class PosixFiles : public FileSystem {
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
                      std::size_t count) override;
   void CloseFile(FileHandle file) override;
+
+ private:
+  PathResolver resolver_;  // each directory read at most once per run
 };
 
 }  // namespace vorn

@@ -38,6 +38,20 @@ TEST_F(SearchFixture, FindsOrdinaryFilesOnlySortedByName) {
   EXPECT_EQ(platform.OpenFile(dir.path + "/sub.dbf"), kNoFile);
 }
 
+TEST_F(SearchFixture, NamesWithoutWildcardsFindEveryCaseVariantAndNothingElse) {
+  for (const char* name : {"Data.dbf", "DATA.DBF", "data.dbf", "data.dbf.bak", ".DATA.DBF", "other.dbf"}) dir.Write(name, {1});
+  for (int i = 0; i < 2000; ++i) dir.Write("t" + std::to_string(i) + ".dbf", {1});
+  std::filesystem::create_directory(dir.path + "/DaTa.DbF");
+  EXPECT_EQ(Find("DATA.DBF"), (std::vector<std::string>{"DATA.DBF", "Data.dbf", "data.dbf"}));
+  EXPECT_EQ(Find("OTHER.DBF"), (std::vector<std::string>{"other.dbf"}));
+  EXPECT_TRUE(Find("MISSING.DBF").empty());
+  EXPECT_TRUE(Find(".DATA.DBF").empty());  // hidden, as for a pattern
+  // Many names looked up one after another, as a shell-expanded argument list does: the directory is read
+  // once for all of them (and so, by design, once per run).
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(Find("T" + std::to_string(i) + ".DBF"), (std::vector<std::string>{"t" + std::to_string(i) + ".dbf"}));
+}
+
 TEST_F(SearchFixture, DotRulesOfThePattern) {
   for (const char* name : {"test", "test.dbf", "testing"}) dir.Write(name, {1});
   EXPECT_EQ(Find("TEST.*"), (std::vector<std::string>{"test", "test.dbf"}));
