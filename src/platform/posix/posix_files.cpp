@@ -61,23 +61,30 @@ std::string PosixFiles::CurrentDirectory() {
   return text == "/" ? std::string() : text;
 }
 
+// Four calls a file: the open, its fstat (which also gives the size), the reads and the close. A name as
+// the search returned it opens as it is; only a name that does not (typed in another case, or with "\")
+// is resolved case-blind. O_NONBLOCK keeps a FIFO that slipped in from hanging the open, and changes
+// nothing for the regular file that the fstat then insists on.
 FileHandle PosixFiles::OpenFile(std::string_view path) {
-  std::string resolved = resolver_.Resolve(path);
-  int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string asGiven(path);
+  int fd = open(asGiven.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    std::string resolved = resolver_.Resolve(path);
+    if (resolved != asGiven) fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
   if (fd < 0) return kNoFile;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return kNoFile;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  sizes_[fd] = info.st_size < 0 ? 0 : static_cast<std::uint64_t>(info.st_size);
   return fd;
 }
 
 std::uint64_t PosixFiles::FileSize(FileHandle file) {
-  struct stat info {};
-  if (fstat(Descriptor(file), &info) != 0 || info.st_size < 0) return 0;
-  return static_cast<std::uint64_t>(info.st_size);
+  auto known = sizes_.find(Descriptor(file));
+  return known == sizes_.end() ? 0 : known->second;
 }
 
 std::size_t PosixFiles::ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
@@ -93,6 +100,9 @@ std::size_t PosixFiles::ReadAt(FileHandle file, std::uint64_t offset, std::uint8
   return delivered;
 }
 
-void PosixFiles::CloseFile(FileHandle file) { close(Descriptor(file)); }
+void PosixFiles::CloseFile(FileHandle file) {
+  sizes_.erase(Descriptor(file));
+  close(Descriptor(file));
+}
 
 }  // namespace vorn

@@ -21,6 +21,7 @@ class PosixFiles : public FileSystem {
 
  private:
   PathResolver resolver_;  // each directory read at most once per run
+  std::map<int, std::uint64_t> sizes_;  // of each open file, from its open
 };
 
 }  // namespace vorn
