@@ -59,4 +59,28 @@ run_table() {  # run_table NAME [wide]
 
 run_table people
 run_table wide wide
+
+# A directory of small tables: /id with the names expanded by the shell (one argument a name) against the
+# quoted pattern, whose cost must grow with the number of files alike.
+run_directory() {  # run_directory COUNT
+  local count=$1 dir=$work/dir$1
+  mkdir -p "$dir"
+  "$tables" directory "$dir" "$count"
+  read -r quoted kib < <(cd "$dir" && measure "$work/out" "$vorn" /id '*.*')
+  # shellcheck disable=SC2046
+  read -r expanded _ < <(cd "$dir" && measure "$work/out" "$vorn" /id $(cd "$dir" && echo *))
+  if [ $smoke = 1 ]; then
+    printf '  /id over %6d files ran, %s KiB peak\n' "$count" "$kib"
+  else
+    printf '  /id over %6d files: quoted %7.3f s, shell-expanded %7.3f s (%5.2f x), %6d KiB peak\n' "$count" \
+      "$quoted" "$expanded" "$(awk -v a="$expanded" -v b="$quoted" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$kib"
+  fi
+  rm -rf "$dir" "$work/out"
+}
+echo "directory of small tables:"
+if [ $smoke = 1 ]; then
+  run_directory 50
+else
+  for count in 1000 10000 100000; do run_directory "$count"; done
+fi
 echo "bench: done"

@@ -1,6 +1,7 @@
 // Writes VORN's sample files, the large tables of the benchmark, and measures a command's time and memory:
 //   make_tables examples DIR            the small tables and indexes of examples/
 //   make_tables bench FILE MEGABYTES [wide]   a seeded table of about that size, written in constant memory
+//   make_tables directory DIR COUNT        COUNT small tables in DIR, for the directory benchmark
 //   make_tables measure OUT -- CMD ARGS     runs CMD with standard output to OUT; prints seconds and peak KiB
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -191,6 +192,17 @@ int Measure(const std::string& outputPath, char** command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// COUNT small tables named t00000.dbf and on in DIR, for the directory benchmark.
+int MakeDirectory(const std::string& dir, long count) {
+  Bytes table = DbfBuilder().Field("NAME", 'C', 10).Record({"JONES"}).Build();
+  for (long i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/t%05ld.dbf", i);
+    if (!WriteFile(dir + name, table)) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,10 +210,12 @@ int main(int argc, char** argv) {
   if (command == "examples" && argc == 3) return MakeExamples(argv[2]);
   if (command == "bench" && (argc == 4 || argc == 5))
     return MakeBench(argv[2], std::atol(argv[3]), argc == 5 && std::string(argv[4]) == "wide");
+  if (command == "directory" && argc == 4) return MakeDirectory(argv[2], std::atol(argv[3]));
   if (command == "measure" && argc >= 5 && std::string(argv[3]) == "--") return Measure(argv[2], argv + 4);
   std::fprintf(stderr,
                "usage: make_tables examples DIR\n"
                "       make_tables bench FILE MEGABYTES [wide]\n"
+               "       make_tables directory DIR COUNT\n"
                "       make_tables measure OUTPUT -- COMMAND [ARGS]\n");
   return 2;
 }
