@@ -4,6 +4,7 @@
 #include "reports/record_dump.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -152,6 +153,28 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
   for (const DumpField& field : fields) line.Put(layout, field, texts.Next(field));
 }
 
+// Where the read buffer's next NUL is: searched once per buffer load (and again past each NUL found), not
+// once per record, since nearly all tables hold none.
+struct NulFinder {
+  std::uint64_t loadStart = UINT64_MAX;  // the buffer load the search belongs to
+  std::size_t loadLength = 0;
+  const std::uint8_t* from = nullptr;  // searched from here...
+  const std::uint8_t* nul = nullptr;   // ...to the first NUL, or the end of the load
+
+  bool Holds(const FileReader& reader, std::span<const std::uint8_t> record) {
+    const std::uint8_t* end = reader.buffer.get() + reader.bufferLength;
+    if (reader.bufferStart != loadStart || reader.bufferLength != loadLength || record.data() < from ||
+        record.data() > nul) {
+      loadStart = reader.bufferStart;
+      loadLength = reader.bufferLength;
+      from = record.data();
+      const void* found = std::memchr(from, 0, static_cast<std::size_t>(end - from));
+      nul = found == nullptr ? end : static_cast<const std::uint8_t*>(found);
+    }
+    return nul < record.data() + record.size();
+  }
+};
+
 // One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there, and
 // its fields are looked at for a NUL only when the record holds one; a record wider than the buffer, or cut
 // short by the end of the file, is read field by field.
@@ -159,7 +182,7 @@ void WriteFields(const std::vector<DumpField>& fields, const Layout& layout, Tex
 template <typename Layout>
 void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                       const Layout& layout, std::uint64_t recordSize, TerminalCharacters& terminal,
-                      const CodePage& codePage, char* buffer, std::vector<char>& wideField) {
+                      const CodePage& codePage, char* buffer, std::vector<char>& wideField, NulFinder& nuls) {
   std::size_t room = lines.RoomOnNewLine();
   ConsoleLine line{{terminal, codePage, room, buffer}};
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
@@ -168,7 +191,7 @@ void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vecto
     WriteFields(fields, layout, texts, line);
   } else {
     const char* bytes = reinterpret_cast<const char*>(record.data());
-    if (recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr) {
+    if (recordSize > 0 && nuls.Holds(records, record)) {
       BufferedTexts<true> texts{bytes};
       WriteFields(fields, layout, texts, line);
     } else {
@@ -183,7 +206,7 @@ void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vecto
 template <typename Layout>
 void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                      const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine,
-                     std::vector<char>& wideField) {
+                     std::vector<char>& wideField, NulFinder& nuls) {
   lines.NewLine();
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.size() != recordSize || widestLine > kMaxRoom) {
@@ -192,7 +215,7 @@ void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector
     WriteFields(fields, layout, texts, line);
   } else {
     const char* bytes = reinterpret_cast<const char*>(record.data());
-    bool holdsNul = recordSize > 0 && std::memchr(bytes, 0, record.size()) != nullptr;
+    bool holdsNul = recordSize > 0 && nuls.Holds(records, record);
     char* start = lines.Room(static_cast<std::size_t>(widestLine));
     OneRoom line{{start}};
     if (holdsNul) {
@@ -223,6 +246,7 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   if (terminal != nullptr)
     consoleLine = std::make_unique<char[]>(static_cast<std::size_t>(writer.lineWidth) * kMaxCharacterBytes + kBlock);
   std::vector<char> wideField;
+  NulFinder nuls;
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, options.recordsOnly);
   SeekTo(records, table.header.headerLength);
@@ -233,9 +257,9 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
     if (recordSize > 0 && PeekBytes(records, 1).empty()) break;
     if (terminal != nullptr) {
       WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get(),
-                       wideField);
+                       wideField, nuls);
     } else {
-      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine, wideField);
+      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine, wideField, nuls);
     }
   }
 }
