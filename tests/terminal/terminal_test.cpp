@@ -246,24 +246,21 @@ TEST_F(TerminalTest, InterruptedAtAPagePromptRestoresTheTerminal) {
   }
 }
 
-TEST_F(TerminalTest, CtrlCAtAQuestionRestoresTheTerminal) {
-  std::optional<PtySession> session = Start(Vorn({"strange.bin"}));
+// Types `key` at the first question: the run must end by `signalNumber` with the terminal as it was found.
+void ExpectKeyAtAQuestionEndsTheRun(TerminalTest& test, const char* key, int signalNumber) {
+  std::optional<PtySession> session = test.Start(Vorn({"strange.bin"}));
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->WaitFor(kShowCursor));
   session->ReadFor(200ms);
-  session->Type("\x03");
-  EXPECT_EQ(session->WaitExit(), 128 + SIGINT);
-  ExpectTerminalAsFound(*session, freshMode);
+  session->Type(key);
+  EXPECT_EQ(session->WaitExit(), 128 + signalNumber);
+  ExpectTerminalAsFound(*session, test.freshMode);
 }
 
+TEST_F(TerminalTest, CtrlCAtAQuestionRestoresTheTerminal) { ExpectKeyAtAQuestionEndsTheRun(*this, "\x03", SIGINT); }
+
 TEST_F(TerminalTest, CtrlBackslashAtAQuestionRestoresTheTerminal) {
-  std::optional<PtySession> session = Start(Vorn({"strange.bin"}));
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(session->WaitFor(kShowCursor));
-  session->ReadFor(200ms);
-  session->Type("\x1c");
-  EXPECT_EQ(session->WaitExit(), 128 + SIGQUIT);
-  ExpectTerminalAsFound(*session, freshMode);
+  ExpectKeyAtAQuestionEndsTheRun(*this, "\x1c", SIGQUIT);
 }
 
 TEST_F(TerminalTest, ClosedStandardOutputIsAFailedWriteNotTheTerminal) {
