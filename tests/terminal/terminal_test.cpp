@@ -278,7 +278,7 @@ TEST_F(TerminalTest, CtrlZAtAPagePromptStopsWithTheTerminalRestoredAndGoesOnAfte
   // bash with job control runs vorn as its foreground job, as an interactive shell does: a stop signal from
   // the terminal is discarded for a process group without such a parent.
   PtyOptions options =
-      Shell("set -m; \"$VORN\" /p /do /sdf many; echo \"stopped $?\"; sleep 1; fg >/dev/null; echo \"ended $?\"");
+      Shell("set -m; \"$VORN\" /p /do /sdf many; echo \"stopped $?\"; sleep 2; fg >/dev/null; echo \"ended $?\"");
   options.shell = "/bin/bash";
   std::optional<PtySession> session = Start(options);
   ASSERT_TRUE(session);
@@ -288,8 +288,13 @@ TEST_F(TerminalTest, CtrlZAtAPagePromptStopsWithTheTerminalRestoredAndGoesOnAfte
   session->Type("\x1a");
   ASSERT_TRUE(session->WaitFor("stopped 148")) << session->Lines();
   EXPECT_TRUE(SameMode(session->Mode(), freshMode)) << "key mode left on while stopped";
-  session->ReadFor(1500ms);  // fg continues it: the prompt waits again, in key mode
-  EXPECT_FALSE(SameMode(session->Mode(), freshMode)) << "key mode not taken up again after fg";
+  // fg continues it two seconds later: the prompt waits again, in key mode.
+  bool keyModeAgain = false;
+  for (int wait = 0; wait < 100 && !keyModeAgain; ++wait) {
+    session->ReadFor(100ms);
+    keyModeAgain = !SameMode(session->Mode(), freshMode);
+  }
+  EXPECT_TRUE(keyModeAgain) << "key mode not taken up again after fg";
   std::size_t prompts = 0;
   for (std::size_t at = session->Received().find("-- More --"); at != std::string::npos;
        at = session->Received().find("-- More --", at + 1))
