@@ -33,6 +33,8 @@ measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB", the best of
   echo "$best $peak"
 }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > 0 ? a / b : 0) }'; }
+
 run_table() {  # run_table NAME [wide]
   local name=$1 kind=${2:-}
   local table=$work/$name.dbf
@@ -44,14 +46,25 @@ run_table() {  # run_table NAME [wide]
   # space costs, which is the work any filter does.
   read -r dd_s _ < <(measure "$work/out" dd if="$table" bs=64K status=none)
   printf '  %-14s %8.3f s\n' "dd bs=64K" "$dd_s"
+  # Into a pipe, against a copy through one: the reader's side costs the same in both.
+  read -r pipe_s _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$table")
+  printf '  %-14s %8.3f s\n' "cat | cat" "$pipe_s"
+  # The goals: to a file, SDF within 1.25x cat and the others 1.5x (every layout 1.6x on the wide table);
+  # into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
+  local file_goal pipe_goal
   for args in "/do /sdf" "/do /dlm" "/do"; do
+    if [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
+    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
     [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    read -r p _ < <(cd "$work" && measure "$work/out" sh -c '"$0" "$@" | cat' "$vorn" $args "$name")
     if [ $smoke = 1 ]; then
       printf '  vorn %-9s ran, %s KiB peak\n' "$args" "$kib"
     else
-      printf '  vorn %-9s %8.3f s  %5.2f x cat  %6d KiB peak\n' "$args" "$s" "$(awk -v a="$s" -v b="$cat_s" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$kib"
+      printf '  vorn %-9s %8.3f s  %5.2f x cat (goal %s)  pipe %5.2f x cat|cat (goal %s)  %6d KiB peak (goal 4096)\n' \
+        "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
     fi
   done
   rm -f "$table" "$work/out"
@@ -72,8 +85,8 @@ run_directory() {  # run_directory COUNT
   if [ $smoke = 1 ]; then
     printf '  /id over %6d files ran, %s KiB peak\n' "$count" "$kib"
   else
-    printf '  /id over %6d files: quoted %7.3f s, shell-expanded %7.3f s (%5.2f x), %6d KiB peak\n' "$count" \
-      "$quoted" "$expanded" "$(awk -v a="$expanded" -v b="$quoted" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$kib"
+    printf '  /id over %6d files: quoted %7.3f s, shell-expanded %7.3f s (%5.2f x, goal 3), %6d KiB peak (goal 4096)\n' \
+      "$count" "$quoted" "$expanded" "$(ratio "$expanded" "$quoted")" "$kib"
   fi
   rm -rf "$dir" "$work/out"
 }
