@@ -38,6 +38,14 @@ void NoteWriteResult(LineWriter& writer, bool complete) {
 
 bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() || writer.output.Write(bytes); }
 
+// The part of `text` that the console line still shows, and in `characters` how many characters that is.
+std::string_view KeptOnLine(const LineWriter& writer, std::string_view text, std::uint64_t& characters) {
+  std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
+  text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
+  characters = CharacterCount(text, writer.countsUtf8);
+  return text;
+}
+
 // One ReportWriter call, for callers that hold the writer. `known` is the number of characters of a text
 // that the caller has already fitted to the line, or kNoLimit to have the text counted and cut here.
 void WriteText(LineWriter& writer, int breaks, std::string_view text, std::size_t known = kNoLimit) {
@@ -55,9 +63,7 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text, std::size_
     if (known != kNoLimit) {
       characters = known;
     } else {
-      std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
-      text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
-      characters = CharacterCount(text, writer.countsUtf8);
+      text = KeptOnLine(writer, text, characters);
     }
     if (writer.pause && rest > 0) {
       std::string prompt(BreakText(fit));
@@ -149,10 +155,9 @@ char* LinesInPlace::RenewRoom(std::size_t count) {
 
 void LinesInPlace::KeepOnConsole(std::size_t used) {
   if (writer_.outputHandle == OutputTarget::NullDevice) return;
-  std::size_t room = writer_.lineHasRoom ? static_cast<std::size_t>(writer_.lineWidth - writer_.column) : 0;
-  std::string_view built(consoleRoom_, used);
-  std::size_t kept = PrefixOfCharacters(built, room, writer_.countsUtf8);
-  writer_.column = AddColumns(writer_.column, CharacterCount(built.substr(0, kept), writer_.countsUtf8));
+  std::uint64_t characters = 0;
+  std::size_t kept = KeptOnLine(writer_, std::string_view(consoleRoom_, used), characters).size();
+  writer_.column = AddColumns(writer_.column, characters);
   writer_.lineHasRoom = writer_.column < writer_.lineWidth;
   NoteWriteResult(writer_, writer_.output.Commit(kept));
 }

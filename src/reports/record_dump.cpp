@@ -54,7 +54,7 @@ std::uint64_t WidestLine(const std::vector<DumpField>& fields, const Layout& lay
 }
 
 // Where a record's field texts come from: the record's bytes in the read buffer (with or without a NUL to
-// look for), or the reader itself, field by field, each field lying whole in the buffer.
+// look for), or the reader itself, field by field.
 template <bool kMayHoldNul>
 struct BufferedTexts {
   const char* next;
@@ -86,10 +86,7 @@ struct OneRoom {
   RawOut out;
   template <typename Layout>
   void Put(const Layout& layout, const DumpField& field, std::string_view text) {
-    // A copy of its own, so that the bytes written through it cannot be taken to change it.
-    RawOut local = out;
-    layout.Field(local, field, text);
-    out = local;
+    layout.Field(out, field, text);
   }
 };
 
@@ -162,6 +159,7 @@ struct NulFinder {
   const std::uint8_t* nul = nullptr;   // ...to the first NUL, or the end of the load
 
   bool Holds(const FileReader& reader, std::span<const std::uint8_t> record) {
+    if (record.empty()) return false;
     const std::uint8_t* end = reader.buffer.get() + reader.bufferLength;
     if (reader.bufferStart != loadStart || reader.bufferLength != loadLength || record.data() < from ||
         record.data() > nul) {
@@ -175,62 +173,69 @@ struct NulFinder {
   }
 };
 
-// One record line. A record that lies whole in the read buffer (nearly all of them) is taken from there, and
-// its fields are looked at for a NUL only when the record holds one; a record wider than the buffer, or cut
-// short by the end of the file, is read field by field.
-// On a terminal the record's texts are shown as characters, and only as many as the line has room for.
+// The fields of a record that lies whole in the read buffer, looked at for a NUL only when it holds one.
+template <typename Layout, typename Line>
+void WriteBufferedFields(const std::vector<DumpField>& fields, const Layout& layout, const char* bytes, bool holdsNul,
+                         Line& line) {
+  if (holdsNul) {
+    BufferedTexts<true> texts{bytes};
+    WriteFields(fields, layout, texts, line);
+  } else {
+    BufferedTexts<false> texts{bytes};
+    WriteFields(fields, layout, texts, line);
+  }
+}
+
+// One record line; false, and nothing written, when the file ends before the record (it may have shrunk
+// since the count was bounded by its size). A record that lies whole in the read buffer (nearly all of them)
+// is taken from there; a record wider than the buffer, or cut short by the end of the file, is read field by
+// field. On a terminal the record's texts are shown as characters, only as many as the line has room for.
 template <typename Layout>
-void WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
+bool WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                       const Layout& layout, std::uint64_t recordSize, TerminalCharacters& terminal,
                       const CodePage& codePage, char* buffer, std::vector<char>& wideField, NulFinder& nuls) {
+  std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
+  if (record.empty() && recordSize > 0) return false;
   std::size_t room = lines.RoomOnNewLine();
   ConsoleLine line{{terminal, codePage, room, buffer}};
-  std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.size() != recordSize) {
     StreamedTexts texts{records, wideField};
     WriteFields(fields, layout, texts, line);
   } else {
-    const char* bytes = reinterpret_cast<const char*>(record.data());
-    if (recordSize > 0 && nuls.Holds(records, record)) {
-      BufferedTexts<true> texts{bytes};
-      WriteFields(fields, layout, texts, line);
-    } else {
-      BufferedTexts<false> texts{bytes};
-      WriteFields(fields, layout, texts, line);
-    }
+    WriteBufferedFields(fields, layout, reinterpret_cast<const char*>(record.data()), nuls.Holds(records, record), line);
     SkipBytes(records, recordSize);
   }
   lines.WholeLine(std::string_view(buffer, static_cast<std::size_t>(line.out.at - buffer)), room - line.out.room);
+  layout.LineEnd(lines);
+  return true;
 }
 
 template <typename Layout>
-void WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
+bool WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector<DumpField>& fields,
                      const Layout& layout, std::uint64_t recordSize, std::uint64_t widestLine,
                      std::vector<char>& wideField, NulFinder& nuls) {
-  lines.NewLine();
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
+  if (record.empty() && recordSize > 0) return false;
+  lines.NewLine();
   if (record.size() != recordSize || widestLine > kMaxRoom) {
     StreamedTexts texts{records, wideField};
     RoomPerField line{lines};
     WriteFields(fields, layout, texts, line);
   } else {
     const char* bytes = reinterpret_cast<const char*>(record.data());
-    bool holdsNul = recordSize > 0 && nuls.Holds(records, record);
+    bool holdsNul = nuls.Holds(records, record);
     char* start = lines.Room(static_cast<std::size_t>(widestLine));
     OneRoom line{{start}};
-    if (holdsNul) {
-      BufferedTexts<true> texts{bytes};
-      WriteFields(fields, layout, texts, line);
-    } else if constexpr (Layout::kRecordIsLine) {
+    if (Layout::kRecordIsLine && !holdsNul) {
       line.out.Copy(std::string_view(bytes, static_cast<std::size_t>(recordSize)));
     } else {
-      BufferedTexts<false> texts{bytes};
-      WriteFields(fields, layout, texts, line);
+      WriteBufferedFields(fields, layout, bytes, holdsNul, line);
     }
     lines.Advance(static_cast<std::size_t>(line.out.at - start));
     SkipBytes(records, recordSize);
   }
   layout.LineEnd(lines);
+  return true;
 }
 
 template <typename Layout>
@@ -252,15 +257,11 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   SeekTo(records, table.header.headerLength);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
   for (std::uint64_t number = 0; number < count; ++number) {
-    // The count was bounded by the file's size at the start; a file that has shrunk since ends sooner, where
-    // a read first finds its end.
-    if (recordSize > 0 && PeekBytes(records, 1).empty()) break;
-    if (terminal != nullptr) {
-      WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal, options.codePage, consoleLine.get(),
-                       wideField, nuls);
-    } else {
-      WriteRecordLine(lines, records, fields, layout, recordSize, widestLine, wideField, nuls);
-    }
+    bool written = terminal != nullptr ? WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal,
+                                                          options.codePage, consoleLine.get(), wideField, nuls)
+                                       : WriteRecordLine(lines, records, fields, layout, recordSize, widestLine,
+                                                         wideField, nuls);
+    if (!written) break;
   }
 }
 
