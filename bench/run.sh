@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times VORN's record dumps against cat on a large table in a RAM-backed directory, and reports the ratios and
-# peak memory. With --smoke: a small table, checking only that every command runs.
+# peak memory. With --smoke: a small table, checking only that every command runs. BENCH_BASELINE=PATH times
+# another vorn binary beside the built one, in the same run, for a before-and-after figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ smoke=0
 megabytes=${BENCH_MEGABYTES:-1024}
 [ $smoke = 1 ] && megabytes=2
 runs=${BENCH_RUNS:-3}
+baseline=${BENCH_BASELINE:-}
 [ $smoke = 1 ] && runs=1
 
 if [ ! -x build/release/vorn ] || [ ! -x build/release/make_tables ] || [ $smoke = 0 ]; then
@@ -65,6 +67,15 @@ run_table() {  # run_table NAME [wide]
     else
       printf '  vorn %-9s %8.3f s  %5.2f x cat (goal %s)  pipe %5.2f x cat|cat (goal %s)  %6d KiB peak (goal 4096)\n' \
         "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
+      if [ -n "$baseline" ]; then
+        # The same command with the baseline binary, in the same run on the same table.
+        # shellcheck disable=SC2086
+        read -r bs bkib < <(cd "$work" && measure "$work/out" "$baseline" $args "$name")
+        # shellcheck disable=SC2086
+        read -r bp _ < <(cd "$work" && measure "$work/out" sh -c '"$0" "$@" | cat' "$baseline" $args "$name")
+        printf '  before %-7s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d KiB peak\n' \
+          "$args" "$bs" "$(ratio "$bs" "$cat_s")" "$(ratio "$bp" "$pipe_s")" "$bkib"
+      fi
     fi
   done
   rm -f "$table" "$work/out"
