@@ -13,7 +13,7 @@ namespace vorn {
 #ifdef VORN_SMALL_BUFFERS
 constexpr std::size_t kMaxReserve = 1024;  // a test build only, as kReadBufferSize
 #else
-constexpr std::size_t kMaxReserve = 128 * 1024;
+constexpr std::size_t kMaxReserve = 64 * 1024;
 #endif
 
 class ReportOutput {

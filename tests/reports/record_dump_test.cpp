@@ -219,6 +219,19 @@ TEST(RecordDump, RecordsWiderThanTheReadBufferAreReadFieldByField) {
                Dump(table, {"/do", "people"}));
 }
 
+TEST(RecordDump, FieldWiderThanAnOutputRoomIsWrittenWhole) {
+  // 65,535 bytes a field, more than one room of the output buffer holds in any layout.
+  std::string value = "  " + std::string(65530, 'w') + "z";
+  std::vector<std::uint8_t> table = DbfBuilder().Field("W", 'C', 65535).Field("N", 'N', 2).Record({value, "7"}).Build();
+  const std::string title = "\r\n\r\n\r\n\r\nDBF records for: PEOPLE.DBF";
+  std::string stored = value + std::string(2, ' ');
+  EXPECT_BYTES(title + "\r\n " + stored + " 7\r\n\r\n\r\n", Dump(table, {"/do", "/sdf", "people"}));
+  EXPECT_BYTES(title + "\r\n'" + std::string(65530, 'w') + "z'  7 \r\n\r\n\r\n", Dump(table, {"/do", "/dlm", "people"}));
+  EXPECT_BYTES(title + "\r\nW" + std::string(65538, ' ') + "N    \r\n" + std::string(65539 + 2, '-') + "\r\n " + stored +
+                   "    7   \r\n\r\n\r\n",
+               Dump(table, {"/do", "people"}));
+}
+
 TEST(RecordDump, RecordLengthIsNeverConsulted) {
   std::vector<std::uint8_t> table = PeopleTable().RecordLength(99).Build();
   EXPECT_EQ(Dump(table, {"/do", "/sdf", "people"}), Dump(PeopleTable().Build(), {"/do", "/sdf", "people"}));
