@@ -42,6 +42,8 @@ bool ApplyOption(Run& run, const std::string& option) {
     return false;
   } else if (option.starts_with("CP:") && CodePageOfOption(option.substr(3))) {
     options.codePage = CodePageOfOption(option.substr(3));
+  } else if (option == "X") {
+    options.allVersions = true;
   } else if (option == "A") {
     options.autoSkip = true;
   } else if (option == "ID") {

@@ -22,6 +22,7 @@ struct CurrentFile {
   FileReader file;
   FileKind kind = FileKind::NotRecognised;
   bool recognised = false;  // by its content, not by the user's answer
+  std::string_view typeNote;  // the listing's note for a kind its content decided
 };
 
 struct Run {

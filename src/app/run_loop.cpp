@@ -7,6 +7,7 @@
 #include "app/questions.h"
 #include "app/usage.h"
 #include "formats/dbf_table.h"
+#include "formats/idx_header.h"
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 #include "reports/index_reports.h"
@@ -47,8 +48,13 @@ CodePage TableCodePage(Run& run, const DbfTable& table) {
 // Index key expressions have no code page of their own.
 CodePage IndexCodePage(const Run& run) { return run.options.codePage.value_or(DosCodePage()); }
 
+TableReading ReadingOf(const RunOptions& options) {
+  return options.allVersions ? TableReading::Wide : TableReading::Plain;
+}
+
 DumpOptions DumpOptionsOf(const RunOptions& options, const CodePage& codePage) {
   DumpOptions dump;
+  dump.reading = ReadingOf(options);
   dump.codePage = codePage;
   dump.layout = options.sdf ? RecordLayout::Sdf : options.delimited ? RecordLayout::Delimited : RecordLayout::Tabular;
   dump.delimiter = options.delimiter;
@@ -66,9 +72,10 @@ void ReportByKind(Run& run) {
   CurrentFile& current = run.current;
   switch (current.kind) {
     case FileKind::Dbf: {
-      DbfTable table = ReadDbfTable(current.file);
+      DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
       CodePage codePage = TableCodePage(run, table);
-      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage);
+      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
+                           ReadingOf(run.options));
       if (run.options.dump)
         DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
                     DumpOptionsOf(run.options, codePage));
@@ -82,8 +89,13 @@ void ReportByKind(Run& run) {
       ReportNdxHeader(run.writer, ReadNdxHeader(current.file), TypeName(current), current.foundName,
                       IndexCodePage(run));
       break;
-    case FileKind::Fdx:
     case FileKind::Idx:
+      // Only the wider recognition knows the FoxPro index; without it the answer "I" gives no report.
+      if (run.options.allVersions)
+        ReportIdxHeader(run.writer, ReadIdxHeader(current.file), TypeName(current), current.foundName,
+                        IndexCodePage(run));
+      break;
+    case FileKind::Fdx:
     case FileKind::NotRecognised:
       break;  // no report for these
   }
@@ -97,7 +109,10 @@ void HandleFile(Run& run, const std::string& name) {
     WriteOpenError(run.writer, current.currentPath);
     return;
   }
-  current.kind = IdentifyFile(current.file);
+  Identification identification =
+      IdentifyFile(current.file, run.options.allVersions ? Recognition::Wide : Recognition::Plain);
+  current.kind = identification.kind;
+  current.typeNote = identification.typeNote;
   current.recognised = current.kind != FileKind::NotRecognised;
   if (!current.recognised) {
     if (!run.options.autoSkip) {
@@ -105,8 +120,7 @@ void HandleFile(Run& run, const std::string& name) {
       ReportByKind(run);
     }
   } else if (run.options.idOnly) {
-    const FileKindRow* row = KindRow(current.kind);
-    WriteListingLine(run.writer, current.foundName, row->typeName, row->typeNote);
+    WriteListingLine(run.writer, current.foundName, KindRow(current.kind)->typeName, current.typeNote);
   } else {
     ReportByKind(run);
   }

@@ -16,6 +16,7 @@ struct RunOptions {
   bool autoSkip = false;
   bool idOnly = false;
   char delimiter = ' ';
+  bool allVersions = false;          // /x: every later table version and index kind, read as its header shows
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
 };
 

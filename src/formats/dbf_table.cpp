@@ -2,9 +2,11 @@
 // bounded by the file, so a damaged table gives a short, finite structure.
 #include "formats/dbf_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "bytes/stored_number.h"
+#include "formats/dbf_versions.h"
 
 namespace vorn {
 namespace {
@@ -34,11 +36,135 @@ FieldDescriptor ReadFieldDescriptor(FileReader& file) {
   return field;
 }
 
+// One descriptor of either layout, from its bytes (zeros past their end).
+FieldDescriptor DecodeDescriptor(std::span<const std::uint8_t> bytes, DescriptorForm form) {
+  FieldDescriptor field;
+  if (form == DescriptorForm::Dbase7) {
+    field.name = TextFieldAt(bytes, 0, kDbase7NameWidth);
+    field.type = static_cast<char>(ByteAt(bytes, kDbase7TypeOffset));
+    field.width = ByteAt(bytes, kDbase7WidthOffset);
+    field.decimals = ByteAt(bytes, kDbase7DecimalsOffset);
+  } else {
+    field.name = TextFieldAt(bytes, kDescriptorNameOffset, kDescriptorNameWidth);
+    field.type = static_cast<char>(ByteAt(bytes, kDescriptorTypeOffset));
+    field.width = ByteAt(bytes, kDescriptorWidthOffset);
+    field.decimals = ByteAt(bytes, kDescriptorDecimalsOffset);
+    field.flags = ByteAt(bytes, kDescriptorFlagsOffset);
+  }
+  return field;
+}
+
+// A name as writers leave it: printable characters ended by a NUL inside its block (so a run of text is
+// never taken for descriptors), not beginning with a blank.
+bool IsWrittenName(std::span<const std::uint8_t> block) {
+  if (block.empty() || block[0] == 0 || block[0] == ' ') return false;
+  for (std::uint8_t byte : block) {
+    if (byte == 0) return true;
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return false;
+}
+
+// Type letters are ASCII letters or digits (Visual FoxPro's system field is "0"), or "+" and "@".
+bool IsTypeByte(std::uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+         byte == '+' || byte == '@';
+}
+
+// The terminator's offset when the descriptors of `form` in `header` are all as a writer leaves them, end
+// inside it, and fit the record length.
+std::optional<std::uint64_t> ConsistentTerminator(std::span<const std::uint8_t> header, DescriptorForm form) {
+  DescriptorLayout layout = LayoutOf(form);
+  std::uint64_t recordBytes = 1;  // the deletion flag
+  std::size_t fields = 0;
+  for (std::size_t at = layout.first; at < header.size(); at += layout.size) {
+    if (header[at] == kDescriptorTerminator) {
+      std::uint16_t recordLength = Uint16At(header, kDbfRecordLengthOffset);
+      bool fits = fields == 0 ? recordLength == 1 : recordBytes <= recordLength;
+      return fits ? std::optional<std::uint64_t>(at) : std::nullopt;
+    }
+    if (at + layout.size > header.size()) return std::nullopt;
+    std::span<const std::uint8_t> bytes = header.subspan(at, layout.size);
+    std::size_t nameWidth = form == DescriptorForm::Dbase7 ? kDbase7NameWidth : kDescriptorNameWidth;
+    FieldDescriptor field = DecodeDescriptor(bytes, form);
+    if (!IsWrittenName(bytes.first(nameWidth)) || !IsTypeByte(static_cast<std::uint8_t>(field.type)))
+      return std::nullopt;
+    recordBytes += DataWidth(field);
+    ++fields;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-DbfTable ReadDbfTable(FileReader& file) {
+bool HeaderLengthFits(std::uint64_t terminator, DescriptorForm form, std::uint16_t headerLength) {
+  if (form == DescriptorForm::Dbase7) return headerLength >= terminator + 1;
+  return headerLength == terminator + 1 || headerLength == terminator + 2 ||
+         headerLength == terminator + 1 + kVisualFoxProBacklinkSize;
+}
+
+DescriptorLayout LayoutOf(DescriptorForm form) {
+  if (form == DescriptorForm::Dbase7) return {form, kDbase7HeaderSize, kDbase7DescriptorSize};
+  return {form, kDbfHeaderSize, kDescriptorSize};
+}
+
+std::optional<DescriptorForm> ConsistentTableForm(std::span<const std::uint8_t> header) {
+  std::uint8_t version = ByteAt(header, kDbfVersionOffset);
+  std::uint16_t headerLength = Uint16At(header, kDbfHeaderLengthOffset);
+  std::optional<std::uint64_t> dbase = ConsistentTerminator(header, DescriptorForm::Dbase);
+  // dBASE 7 writes a level of 4 in the low bits of its version byte.
+  std::optional<std::uint64_t> dbase7 =
+      (version & 0x07) == 4 ? ConsistentTerminator(header, DescriptorForm::Dbase7) : std::nullopt;
+  if (dbase && DbfVersionNote(version, false).empty()) dbase.reset();
+  if (dbase && dbase7) {
+    // Both walks hold: the header length decides, and where it fits both, the version byte.
+    bool dbaseFits = HeaderLengthFits(*dbase, DescriptorForm::Dbase, headerLength);
+    bool dbase7Fits = HeaderLengthFits(*dbase7, DescriptorForm::Dbase7, headerLength);
+    if (dbaseFits != dbase7Fits) return dbaseFits ? DescriptorForm::Dbase : DescriptorForm::Dbase7;
+    return DescriptorForm::Dbase7;
+  }
+  if (dbase7) return DescriptorForm::Dbase7;
+  if (dbase) return DescriptorForm::Dbase;
+  return std::nullopt;
+}
+
+std::vector<std::uint8_t> ReadHeaderBytes(FileReader& file) {
+  std::array<std::uint8_t, kDbfHeaderSize> start = ReadStartBlock<kDbfHeaderSize>(file);
+  std::uint64_t length = std::min<std::uint64_t>(Uint16At(start, kDbfHeaderLengthOffset), file.size);
+  std::vector<std::uint8_t> header(static_cast<std::size_t>(length));
+  SeekTo(file, 0);
+  ReadBytes(file, header);
+  return header;
+}
+
+DbfTable ReadDbfTable(FileReader& file, TableReading reading) {
   DbfTable table;
   table.header = ReadDbfHeader(file);
+  table.fileSize = file.size;
+  if (reading == TableReading::Wide) {
+    table.form = ConsistentTableForm(ReadHeaderBytes(file)).value_or(DescriptorForm::Dbase);
+    DescriptorLayout layout = LayoutOf(table.form);
+    std::vector<std::uint8_t> bytes(layout.size);
+    // Up to the terminator, bounded by the file and by the longest header there can be.
+    for (std::uint64_t at = layout.first; at + layout.size <= std::min<std::uint64_t>(file.size, kLongestHeader + 1);
+         at += layout.size) {
+      SeekTo(file, at);
+      ReadBytes(file, bytes);
+      if (bytes[0] == kDescriptorTerminator) {
+        table.terminatorOffset = at;
+        break;
+      }
+      table.fields.push_back(DecodeDescriptor(bytes, table.form));
+    }
+    // A terminator in the last bytes of the file, too few for a whole descriptor.
+    if (!table.terminatorOffset) {
+      std::uint64_t next = layout.first + layout.size * table.fields.size();
+      SeekTo(file, next);
+      std::span<const std::uint8_t> last = PeekBytes(file, 1);
+      if (!last.empty() && last[0] == kDescriptorTerminator) table.terminatorOffset = next;
+    }
+    return table;
+  }
   while (table.fields.size() < kMaxFieldCount) {
     std::uint64_t offset = kDescriptorSize * (table.fields.size() + 1);
     if (offset + kDescriptorReadSize > file.size) break;

@@ -13,9 +13,20 @@
 //
 // The descriptors end with a byte 0x0D where the next one would begin. Numbers: unsigned, least significant
 // byte first. Source: https://www.clicketyclick.dk/databases/xbase/format/dbf.html (dBASE III PLUS).
+//
+// Later versions, read only by the wider reading:
+// - dBASE 7: a header of 68 bytes (the language driver's name at 32, 4 reserved bytes) and descriptors of
+//   48 bytes: name 32 bytes at 0, type at 32, width at 33, decimals at 34. Field properties may follow the
+//   terminator inside the header length. Source: dbase.com, "Data File Header Structure for the dBASE
+//   Version 7 Table File".
+// - Visual FoxPro: the 32-byte descriptors carry the field's offset in the record at 12 and its flags at 18
+//   (1 system, 2 may be null, 4 binary); a backlink of 263 bytes follows the terminator. Source: Microsoft,
+//   "Table File Structure (.dbc, .dbf, .frx, .lbx, .mnx, .pjx, .scx, .vcx)".
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +60,31 @@ constexpr std::size_t kDescriptorReadSize = 18;
 constexpr std::uint8_t kDescriptorTerminator = 0x0D;
 // At most this many descriptors are taken, whatever the file holds.
 constexpr std::size_t kMaxFieldCount = 1025;
+constexpr std::size_t kDescriptorFlagsOffset = 18;
+
+constexpr std::size_t kDbase7HeaderSize = 68;
+constexpr std::size_t kDbase7DescriptorSize = 48;
+constexpr std::size_t kDbase7NameWidth = 32;
+constexpr std::size_t kDbase7TypeOffset = 32;
+constexpr std::size_t kDbase7WidthOffset = 33;
+constexpr std::size_t kDbase7DecimalsOffset = 34;
+constexpr std::size_t kVisualFoxProBacklinkSize = 263;
+// A header length is 16 bits: no descriptor of any table lies past this.
+constexpr std::size_t kLongestHeader = 65535;
+
+// The two descriptor layouts: 32 bytes after a 32-byte header, or dBASE 7's 48 after a 68-byte one.
+enum class DescriptorForm { Dbase, Dbase7 };
+
+struct DescriptorLayout {
+  DescriptorForm form;
+  std::size_t first;  // offset of the first descriptor
+  std::size_t size;   // bytes per descriptor
+};
+DescriptorLayout LayoutOf(DescriptorForm form);
+
+// The reading of a table: the plain walk, or the wider one that follows the layout the header shows and
+// takes every descriptor up to the terminator.
+enum class TableReading { Plain, Wide };
 
 struct DbfHeader {
   std::uint8_t version = 0;
@@ -66,15 +102,32 @@ struct FieldDescriptor {
   char type = 0;
   std::uint8_t width = 0;
   std::uint8_t decimals = 0;
+  std::uint8_t flags = 0;  // Visual FoxPro's field flags (wide reading only)
 };
 
 struct DbfTable {
   DbfHeader header;
   // In file order, up to the terminator, the cap of 1,025, or the last descriptor that lies wholly in the file.
+  // The wide reading has no cap: the 16-bit header length bounds it.
   std::vector<FieldDescriptor> fields;
+  DescriptorForm form = DescriptorForm::Dbase;
+  std::optional<std::uint64_t> terminatorOffset;  // where the wide walk found the 0x0D
+  std::uint64_t fileSize = 0;
 };
 
-DbfTable ReadDbfTable(FileReader& file);
+DbfTable ReadDbfTable(FileReader& file, TableReading reading = TableReading::Plain);
+
+// The wider table test: a known version byte and a header consistent in itself, whatever its reserved
+// bytes hold. `header` is the start of the file, up to the header length. Gives the layout the header shows.
+std::optional<DescriptorForm> ConsistentTableForm(std::span<const std::uint8_t> header);
+
+// Whether a header length is one that writers give for descriptors ending at `terminator`: right after
+// it, one NUL later (dBASE III+), after the Visual FoxPro backlink, or anywhere after it for dBASE 7, which
+// keeps field properties there.
+bool HeaderLengthFits(std::uint64_t terminator, DescriptorForm form, std::uint16_t headerLength);
+
+// The start of the file up to its header length (at most what the file holds).
+std::vector<std::uint8_t> ReadHeaderBytes(FileReader& file);
 
 // The bytes a field's data takes: a character field stores widths over 255 as width + 256 x decimals.
 std::uint32_t DataWidth(const FieldDescriptor& field);

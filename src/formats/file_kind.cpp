@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "formats/dbf_table.h"
+#include "formats/dbf_versions.h"
+#include "formats/idx_header.h"
+
 namespace vorn {
 
 // The start of a file that the tests look at: as much as the most demanding of them needs.
@@ -11,12 +15,19 @@ constexpr std::size_t kIdentifiedBytes =
       return a.sizeNeeded < b.sizeNeeded;
     })->sizeNeeded;
 
-FileKind IdentifyFile(FileReader& file) {
+Identification IdentifyFile(FileReader& file, Recognition recognition) {
   std::array<std::uint8_t, kIdentifiedBytes> start = ReadStartBlock<kIdentifiedBytes>(file);
   for (const FileKindRow& row : kFileKinds) {
-    if (row.test != nullptr && file.size >= row.sizeNeeded && row.test(start)) return row.kind;
+    if (row.test != nullptr && file.size >= row.sizeNeeded && row.test(start)) return {row.kind, row.typeNote};
   }
-  return FileKind::NotRecognised;
+  if (recognition == Recognition::Plain) return {};
+  std::vector<std::uint8_t> header = ReadHeaderBytes(file);
+  if (std::optional<DescriptorForm> form = ConsistentTableForm(header))
+    return {FileKind::Dbf, DbfVersionNote(header[kDbfVersionOffset], *form == DescriptorForm::Dbase7)};
+  std::array<std::uint8_t, kCompactIdxHeaderSize> indexStart = ReadStartBlock<kCompactIdxHeaderSize>(file);
+  if (IsIdxIndex(indexStart, file.size)) return {FileKind::Idx, KindRow(FileKind::Idx)->typeNote};
+  if (IsLaterNdxIndex(indexStart, file.size)) return {FileKind::Ndx, KindRow(FileKind::Ndx)->typeNote};
+  return {};
 }
 
 const FileKindRow* KindRow(FileKind kind) {

@@ -27,11 +27,21 @@ inline constexpr std::array<FileKindRow, 5> kFileKinds = {{
     {FileKind::Ntx, 'T', "NTX", "(Clipper index)", 628, IsNtxIndex},
     {FileKind::Ndx, 'N', "NDX", "(dBase III index)", 25, IsNdxIndex},
     {FileKind::Fdx, 'F', "", "", 0, nullptr},
-    {FileKind::Idx, 'I', "", "", 0, nullptr},
+    // Recognised by content only by the wider tests; its labels show only then.
+    {FileKind::Idx, 'I', "IDX", "(FoxPro index)", 0, nullptr},
 }};
 
+// Plain: the three tests of the table above. Wide: when none holds, also every later table version (by the
+// consistency of its header), FoxPro IDX indexes and NDX indexes as xbase64 writes them.
+enum class Recognition { Plain, Wide };
+
+struct Identification {
+  FileKind kind = FileKind::NotRecognised;
+  std::string_view typeNote;  // the listing's note: the kind's own, or the table version the wider test found
+};
+
 // The kind of the open file by its content; NotRecognised when no test holds.
-FileKind IdentifyFile(FileReader& file);
+Identification IdentifyFile(FileReader& file, Recognition recognition = Recognition::Plain);
 
 // The row of a kind; null for NotRecognised.
 const FileKindRow* KindRow(FileKind kind);

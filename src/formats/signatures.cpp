@@ -4,6 +4,7 @@
 
 #include "bytes/stored_number.h"
 #include "formats/dbf_table.h"
+#include "formats/idx_header.h"
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 
@@ -19,6 +20,16 @@ bool HoldsBlankText(std::span<const std::uint8_t> bytes) {
     if (byte != '\t' && byte != ' ') return false;
   }
   return true;
+}
+
+// An expression as index writers store it: printable characters up to a NUL inside its field.
+bool IsStoredExpression(std::span<const std::uint8_t> field) {
+  if (field.empty() || field[0] == 0 || field[0] == ' ') return false;
+  for (std::uint8_t byte : field) {
+    if (byte == 0) return true;
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return false;
 }
 
 // The first field descriptor follows the header.
@@ -46,6 +57,44 @@ bool IsNtxIndex(std::span<const std::uint8_t> b) {
 bool IsNdxIndex(std::span<const std::uint8_t> b) {
   return ByteAt(b, kNdxReservedOffset) == 0 && ByteAt(b, kNdxBeforeUniqueOffset) == 0 &&
          ByteAt(b, kNdxKeyExpressionOffset) != 0;
+}
+
+// NDX: blocks of 512 bytes; the root block and the count of blocks lie in the file, the key is of a length
+// a block can hold, and the expression is stored text.
+bool IsLaterNdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
+  constexpr std::uint64_t kNdxBlock = 512;
+  std::uint32_t root = Uint32At(b, 0);
+  std::uint32_t blocks = Uint32At(b, 4);
+  std::uint16_t keySize = Uint16At(b, kNdxKeySizeOffset);
+  std::uint16_t keyType = Uint16At(b, kNdxKeyTypeOffset);
+  std::uint8_t unique = ByteAt(b, kNdxUniqueOffset);
+  return fileSize >= 2 * kNdxBlock && root >= 1 && root < blocks && blocks * kNdxBlock <= fileSize &&
+         keySize >= 1 && keySize <= 100 && Uint16At(b, 14) >= 1 && keyType <= 1 && unique <= 1 &&
+         ByteAt(b, kNdxBeforeUniqueOffset) == 0 && IsStoredExpression(FieldAt(b, kNdxKeyExpressionOffset, 100));
+}
+
+// IDX: the root and the free list are nodes of 512 bytes inside the file, only the known option bits are
+// set (a compound header is a CDX), the key is of a length an IDX allows, and the key expression is text.
+bool IsIdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
+  std::uint8_t options = ByteAt(b, kIdxOptionsOffset);
+  bool compact = (options & kIdxCompact) != 0;
+  std::uint64_t headerSize = compact ? kCompactIdxHeaderSize : kIdxHeaderSize;
+  std::uint32_t root = Uint32At(b, kIdxRootOffset);
+  std::uint32_t freeList = Uint32At(b, kIdxFreeListOffset);
+  std::uint16_t keyLength = Uint16At(b, kIdxKeyLengthOffset);
+  if (fileSize < headerSize + kIdxNodeSize) return false;
+  if ((options & ~(kIdxUnique | kIdxHasFor | kIdxCompact)) != 0) return false;
+  if (root % kIdxNodeSize != 0 || root < headerSize || root >= fileSize) return false;
+  if (freeList != 0xFFFFFFFFu && freeList != 0 && (freeList % kIdxNodeSize != 0 || freeList >= fileSize)) return false;
+  if (keyLength < 1 || keyLength > kIdxLongestKey) return false;
+  if (!compact) {
+    std::uint32_t end = Uint32At(b, kIdxEndOfFileOffset);
+    return end % kIdxNodeSize == 0 && end <= fileSize && end > root &&
+           IsStoredExpression(FieldAt(b, kIdxKeyExpressionOffset, kIdxExpressionWidth));
+  }
+  std::uint16_t keyPool = Uint16At(b, kCompactIdxKeyLengthOffset);
+  return keyPool >= 1 && keyPool <= kCompactIdxPoolWidth && Uint16At(b, kCompactIdxOrderOffset) <= 1 &&
+         IsStoredExpression(FieldAt(b, kCompactIdxPoolOffset, kCompactIdxPoolWidth));
 }
 
 }  // namespace vorn

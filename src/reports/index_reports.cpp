@@ -39,4 +39,17 @@ void ReportNdxHeader(LineWriter& writer, const NdxHeader& header, std::string_vi
   ReportWriter(writer, 1, "");
 }
 
+void ReportIdxHeader(LineWriter& writer, const IdxHeader& header, std::string_view typeName,
+                     std::string_view foundName, const CodePage& codePage) {
+  ReportIndexCommon(writer, typeName, foundName, header.keyLength, header.keyExpression, header.unique, codePage);
+  if (!header.forExpression.empty()) {
+    std::string_view condition = header.forExpression;
+    condition = condition.substr(0, std::min(condition.size(), kJoinLimit - kKeyLabel.size()));
+    ReportWriter(writer, 1, "FOR      :  " + ShownText(writer, condition, codePage));
+  }
+  ReportWriter(writer, 1, std::string("Order    :  ") + (header.descending ? "Descending" : "Ascending"));
+  ReportWriter(writer, 1, std::string("Compact  :  ") + (header.compact ? "Yes" : "No"));
+  ReportWriter(writer, 1, "");
+}
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "formats/idx_header.h"
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 #include "reports/line_writer.h"
@@ -16,6 +17,11 @@ namespace vorn {
 void ReportNtxHeader(LineWriter& writer, const NtxHeader& header, std::string_view typeName,
                      std::string_view foundName, const CodePage& codePage);
 void ReportNdxHeader(LineWriter& writer, const NdxHeader& header, std::string_view typeName,
+                     std::string_view foundName, const CodePage& codePage);
+
+// A FoxPro IDX header in the form of the NDX report: the common lines, the FOR expression when there is
+// one, the order, and whether the index is compact.
+void ReportIdxHeader(LineWriter& writer, const IdxHeader& header, std::string_view typeName,
                      std::string_view foundName, const CodePage& codePage);
 
 }  // namespace vorn

@@ -22,7 +22,9 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, const CodePage& codePage) {
+// `showsBinary`: binary values are shown as text (the wide reading, in a layout other than SDF).
+std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, const CodePage& codePage,
+                                  bool showsBinary) {
   std::vector<DumpField> fields;
   fields.reserve(table.fields.size());
   for (const FieldDescriptor& descriptor : table.fields) {
@@ -31,8 +33,16 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
     field.nameLength = CharacterCount(field.shownName, writer.countsUtf8);
     field.isCharacter = descriptor.type == 'C';
     // The deletion flag is read as the first byte of the first field.
-    field.span = DataWidth(descriptor) + (fields.empty() ? 1 : 0);
-    field.columnWidth = std::max<std::uint32_t>(field.span, static_cast<std::uint32_t>(descriptor.name.size())) + 3;
+    field.holdsFlag = fields.empty();
+    field.span = DataWidth(descriptor) + (field.holdsFlag ? 1 : 0);
+    field.shownWidth = field.span;
+    if (showsBinary) {
+      field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
+      if (field.binary != BinaryType::None)
+        field.shownWidth = static_cast<std::uint32_t>(BinaryTextWidth(field.binary)) + (field.holdsFlag ? 1 : 0);
+    }
+    field.columnWidth =
+        std::max<std::uint32_t>(field.shownWidth, static_cast<std::uint32_t>(descriptor.name.size())) + 3;
     fields.push_back(field);
   }
   return fields;
@@ -61,7 +71,8 @@ struct BufferedTexts {
   std::string_view Next(const DumpField& field) {
     std::string_view text(next, field.span);
     next += field.span;
-    return kMayHoldNul ? TextBeforeNul(text) : text;
+    // A binary value's bytes are all of it, NULs included.
+    return kMayHoldNul && field.binary == BinaryType::None ? TextBeforeNul(text) : text;
   }
 };
 
@@ -72,11 +83,14 @@ struct StreamedTexts {
     std::span<const std::uint8_t> piece = PeekBytes(records, field.span);
     if (piece.size() == field.span || piece.size() == BytesLeft(records)) {
       SkipBytes(records, field.span);
-      return TextBeforeNul(AsText(piece));
+      return Text(field, AsText(piece));
     }
     wideField.resize(field.span + kBlock);
     ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(wideField.data()), field.span));
-    return TextBeforeNul(std::string_view(wideField.data(), field.span));
+    return Text(field, std::string_view(wideField.data(), field.span));
+  }
+  static std::string_view Text(const DumpField& field, std::string_view stored) {
+    return field.binary == BinaryType::None ? TextBeforeNul(stored) : stored;
   }
 };
 
@@ -238,10 +252,18 @@ bool WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector
   return true;
 }
 
+// Whether the dump shows binary values as text: the wide reading does, but SDF stays the stored bytes.
+bool ShowsBinary(const DbfTable& table, const DumpOptions& options) {
+  if (options.reading != TableReading::Wide || options.layout == RecordLayout::Sdf) return false;
+  return std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& field) {
+    return BinaryTypeOf(field, table.header.version, table.form) != BinaryType::None;
+  });
+}
+
 template <typename Layout>
 void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
                   const DumpOptions& options) {
-  std::vector<DumpField> fields = DumpFields(writer, table, options.codePage);
+  std::vector<DumpField> fields = DumpFields(writer, table, options.codePage, ShowsBinary(table, options));
   std::uint64_t recordSize = 0;
   for (const DumpField& field : fields) recordSize += field.span;
   std::uint64_t widestLine = WidestLine(fields, layout);
@@ -265,6 +287,15 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   }
 }
 
+template <typename Layout>
+void WriteRecordsOf(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
+                    const DumpOptions& options) {
+  if (ShowsBinary(table, options))
+    WriteRecords(writer, records, table, WithBinaryValues<Layout>{layout}, options);
+  else
+    WriteRecords(writer, records, table, layout, options);
+}
+
 }  // namespace
 
 void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view foundName,
@@ -278,10 +309,10 @@ void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, s
   if (options.recordsOnly) ReportWriter(writer, 2, "DBF records for: " + ShownName(writer, foundName));
 
   switch (options.layout) {
-    case RecordLayout::Tabular: WriteRecords(writer, records, table, TabularLayout{}, options); break;
+    case RecordLayout::Tabular: WriteRecordsOf(writer, records, table, TabularLayout{}, options); break;
     case RecordLayout::Sdf: WriteRecords(writer, records, table, SdfLayout{}, options); break;
     case RecordLayout::Delimited:
-      WriteRecords(writer, records, table, DelimitedLayout{options.delimiter}, options);
+      WriteRecordsOf(writer, records, table, DelimitedLayout{options.delimiter}, options);
       break;
   }
 

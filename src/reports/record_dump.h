@@ -17,6 +17,8 @@ struct DumpOptions {
   char delimiter = ' ';
   bool recordsOnly = false;  // the structure report was discarded: the dump names the table itself
   CodePage codePage = DosCodePage();  // of the table's texts, for a terminal
+  // Wide: the binary types of later tables are shown as text in the tabular and delimited layouts.
+  TableReading reading = TableReading::Plain;
 };
 
 // Opens the table at `currentPath` a second time and writes every record, deleted or not, in file order.

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
+#include "formats/binary_values.h"
 #include "reports/field_copy.h"
 #include "reports/line_writer.h"
 
@@ -38,7 +41,10 @@ struct DumpField {
   std::size_t nameLength = 0;  // its characters
   bool isCharacter = false;
   std::uint32_t span = 0;         // stored bytes, the deletion flag included for the first field
-  std::uint32_t columnWidth = 0;  // tabular column: the larger of span and name, plus 3
+  std::uint32_t shownWidth = 0;   // the most its text takes: the span, or a binary value's widest text
+  std::uint32_t columnWidth = 0;  // tabular column: the larger of shown width and name, plus 3
+  BinaryType binary = BinaryType::None;  // a binary value shown as text (wide reading only)
+  bool holdsFlag = false;                // the first field: its first byte is the deletion flag
 };
 
 // Each field left-aligned in a column under a heading of names and a line of dashes.
@@ -63,7 +69,7 @@ struct TabularLayout {
   void Field(Out& out, const DumpField& field, std::string_view text) const {
     out.Copy(text);
     // A text cut short by a NUL still gets only (column width - span) blanks: the rest of the line moves left.
-    out.Blanks(field.columnWidth - field.span);
+    out.Blanks(field.columnWidth - field.shownWidth);
   }
   void LineEnd(LinesInPlace&) const {}
 };
@@ -86,7 +92,7 @@ struct DelimitedLayout {
   char delimiter = ' ';
 
   void Heading(LinesInPlace&, std::span<const DumpField>, bool) const {}
-  std::size_t FieldRoom(const DumpField& field) const { return field.span + 3u; }
+  std::size_t FieldRoom(const DumpField& field) const { return field.shownWidth + 3u; }
   template <typename Out>
   void Field(Out& out, const DumpField& field, std::string_view text) const {
     if (field.isCharacter) {
@@ -99,6 +105,45 @@ struct DelimitedLayout {
     out.Put(delimiter);
   }
   void LineEnd(LinesInPlace&) const {}
+};
+
+// A layout over a table with binary fields (the wide reading): their bytes are shown as text, padded to the
+// field's shown width in the tabular layout; every other field goes to the layout as it is.
+// The deletion flag and the widest text of any binary type.
+constexpr std::size_t kLongestBinaryField = 32;
+
+template <typename Layout>
+struct WithBinaryValues {
+  static constexpr bool kRecordIsLine = false;
+  Layout layout;
+
+  void Heading(LinesInPlace& lines, std::span<const DumpField> fields, bool belowTitle) const {
+    layout.Heading(lines, fields, belowTitle);
+  }
+  std::size_t FieldRoom(const DumpField& field) const { return layout.FieldRoom(field); }
+  template <typename Out>
+  void Field(Out& out, const DumpField& field, std::string_view stored) const {
+    if (field.binary == BinaryType::None) {
+      layout.Field(out, field, stored);
+      return;
+    }
+    char text[kLongestBinaryField];
+    std::size_t length = 0;
+    if (field.holdsFlag && !stored.empty()) {
+      text[length++] = stored[0];
+      stored.remove_prefix(1);
+    }
+    // A record cut short by the end of the file has fewer bytes than the value: it shows as blanks.
+    if (stored.size() == field.span - (field.holdsFlag ? 1u : 0u))
+      length += BinaryText(field.binary,
+                           {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text + length);
+    if constexpr (std::is_same_v<Layout, TabularLayout>) {
+      std::memset(text + length, ' ', field.shownWidth - length);
+      length = field.shownWidth;
+    }
+    layout.Field(out, field, std::string_view(text, length));
+  }
+  void LineEnd(LinesInPlace& lines) const { layout.LineEnd(lines); }
 };
 
 }  // namespace vorn

@@ -11,7 +11,9 @@ namespace vorn {
 
 // `recordsOnly`: the report is written to the null device, so that only the record dump reaches the output.
 // `codePage`: the table's, in which a terminal shows its field names.
+// `reading`: a table read wide gets a type word for every later field type, rows as wide as its longest
+// name, and notes on what its header gets wrong.
 void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly,
-                          const CodePage& codePage);
+                          const CodePage& codePage, TableReading reading = TableReading::Plain);
 
 }  // namespace vorn

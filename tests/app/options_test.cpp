@@ -96,9 +96,9 @@ TEST(Options, SetTheirFlags) {
 TEST(Options, BadOptionIsNamedWithASlash) {
   struct Case { std::vector<std::string> words; const char* shown; };
   const Case cases[] = {
-      {{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
+      {{"/z", "test"}, "Z"}, {{"-z"}, "Z"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
       {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"}, {{"/cp:999"}, "CP:999"}, {{"/cp"}, "CP"}, {{"/cp:"}, "CP:"},
-      {{"--x"}, "X"}, {{"---x"}, "-X"}, {{"/help"}, "HELP"}, {{"/--help"}, "--HELP"}, {{"-version"}, "VERSION"},
+      {{"--z"}, "Z"}, {{"---z"}, "-Z"}, {{"/help"}, "HELP"}, {{"/--help"}, "--HELP"}, {{"-version"}, "VERSION"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;

@@ -59,7 +59,7 @@ TEST_F(BinaryFixture, NoArgumentsShowsUsageOnTheScreenOnly) {
 
 TEST_F(BinaryFixture, BadOptionsEndTheRun) {
   struct Case { std::vector<std::string> arguments; const char* shown; };
-  const Case cases[] = {{{"/x", "test"}, "X"}, {{"-x"}, "X"}, {{"/"}, ""}, {{"//p"}, "/P"}, {{"/DL", "test"}, "DL"}};
+  const Case cases[] = {{{"/z", "test"}, "Z"}, {{"-z"}, "Z"}, {{"/"}, ""}, {{"//p"}, "/P"}, {{"/DL", "test"}, "DL"}};
   for (const Case& c : cases) {
     BinaryResult result = Run(c.arguments);
     EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", result.output);

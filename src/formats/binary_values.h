@@ -1,0 +1,38 @@
+// The binary field types of later tables, decoded to text: Visual FoxPro's Integer, Double, Currency and
+// DateTime, dBASE 7's Long, Autoincrement, Double and Timestamp.
+//
+//   type  bytes  stored as
+//   I +     4    signed, least significant byte first; dBASE 7: most significant byte first with the
+//                sign bit inverted ("leftmost bit used to indicate sign, 0 negative")
+//   B O     8    an IEEE double, least significant byte first (B only in Visual FoxPro: a memo elsewhere)
+//   Y       8    a signed count of ten-thousandths, least significant byte first
+//   T @     8    a Julian day number, then milliseconds since midnight, each 4 bytes, least significant first
+//   M G P   4    a memo's block number, unsigned, least significant byte first (Visual FoxPro's memo
+//   (B)          references; B only outside Visual FoxPro); the 10-digit references are text
+//
+// Sources: Microsoft, "Table File Structure" (Visual FoxPro); dbase.com, "Data File Header Structure for the
+// dBASE Version 7 Table File"; the field parser of dbfread, whose readings the tests compare with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "formats/dbf_table.h"
+
+namespace vorn {
+
+enum class BinaryType { None, Integer, Dbase7Integer, Double, Currency, DateTime, MemoBlock };
+
+// How a field's bytes are decoded; None for a type stored as text, or a width that type never has.
+BinaryType BinaryTypeOf(const FieldDescriptor& field, std::uint8_t version, DescriptorForm form);
+
+// The most characters the text of a type takes.
+std::size_t BinaryTextWidth(BinaryType type);
+
+// Writes the text of one stored value to `out` (room for BinaryTextWidth) and gives its length: a whole
+// number, the shortest digits that give the double back, four decimals, or YYYYMMDDhhmmss. Blank bytes, and
+// a DateTime of day 0 or a memo block 0 (no memo), give no text; a DateTime outside the years 1 to 9999 gives "*" in every column.
+std::size_t BinaryText(BinaryType type, std::span<const std::uint8_t> stored, char* out);
+
+}  // namespace vorn

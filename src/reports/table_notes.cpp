@@ -1,0 +1,49 @@
+// The notes compare the header's counts with what the descriptors and the file's size give.
+#include "reports/table_notes.h"
+
+
+namespace vorn {
+namespace {
+
+std::string Number(std::uint64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+bool IsUpdateDate(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
+  static constexpr std::uint8_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  unsigned fullYear = 1900u + year;
+  bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
+  return month != 2 ? day <= kDays[month - 1] : day <= (leap ? 29 : 28);
+}
+
+std::vector<std::string> TableNotes(const DbfTable& table) {
+  const DbfHeader& header = table.header;
+  std::vector<std::string> notes;
+  if (header.headerLength > table.fileSize) {
+    notes.push_back("Note: the header length is " + Number(header.headerLength) + ", the file holds " +
+                    Number(table.fileSize) + " bytes.");
+  } else if (header.recordLength > 0) {
+    // A last record cut short is not counted; the end-of-file byte (0x1A) after the records is no record.
+    std::uint64_t held = (table.fileSize - header.headerLength) / header.recordLength;
+    if (held != header.recordCount)
+      notes.push_back("Note: the header counts " + Number(header.recordCount) + " records, the file holds " +
+                      Number(held) + ".");
+  }
+  if (!table.terminatorOffset) {
+    notes.push_back("Note: the field descriptors have no end mark.");
+  } else if (!HeaderLengthFits(*table.terminatorOffset, table.form, header.headerLength)) {
+    notes.push_back("Note: the header length is " + Number(header.headerLength) + ", the field descriptors end at " +
+                    Number(*table.terminatorOffset + 1) + ".");
+  }
+  std::uint64_t recordBytes = 1;  // the deletion flag
+  for (const FieldDescriptor& field : table.fields) recordBytes += DataWidth(field);
+  if (recordBytes != header.recordLength)
+    notes.push_back("Note: the record length is " + Number(header.recordLength) + ", the fields take " +
+                    Number(recordBytes) + " with the deletion flag.");
+  if (!IsUpdateDate(header.updateYear, header.updateMonth, header.updateDay))
+    notes.push_back("Note: the last update is no date.");
+  return notes;
+}
+
+}  // namespace vorn
