@@ -1,0 +1,106 @@
+// Tables and indexes made by the writers Debian packages (tools/writer_fixtures says how): under /x every
+// one is recognised and none of the files beside them is, and every record of every table that dbfread can
+// read dumps as dbfread reads it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace vorn {
+namespace {
+
+using testing::BinaryRun;
+using testing::RunBinary;
+using testing::TempDirectory;
+
+const std::string kWriters = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
+
+std::string Output(std::vector<std::string> arguments) {
+  BinaryRun run;
+  run.arguments = std::move(arguments);
+  run.directory = kWriters;
+  return RunBinary(run).output;
+}
+
+// The listing's lines after its heading.
+std::string ListedFiles(const std::string& listing) {
+  std::size_t rule = listing.find("------------------------------------\r\n");
+  return rule == std::string::npos ? listing : listing.substr(rule + 38);
+}
+
+TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
+  EXPECT_EQ(ListedFiles(Output({"/x", "/id", "*.*"})),
+            "lo_table.dbf     DBF file\r\n"
+            "npm_db3.dbf      DBF file\r\n"
+            "npm_vfp.dbf      DBF file\r\n"
+            "ogr_pts.dbf      DBF file\r\n"
+            "ogr_table.dbf    DBF file\r\n"
+            "pl_db3.dbf       DBF (dBASE III)\r\n"
+            "pl_db3memo.dbf   DBF (dBASE III+ memo)\r\n"
+            "pl_db4memo.dbf   DBF (dBASE IV memo)\r\n"
+            "pl_fox.dbf       DBF (FoxPro memo)\r\n"
+            "py_clp.dbf       DBF (dBASE III)\r\n"
+            "py_db3.dbf       DBF (dBASE III)\r\n"
+            "py_db3memo.dbf   DBF (dBASE III+ memo)\r\n"
+            "py_fp.dbf        DBF (FoxPro memo)\r\n"
+            "py_vfp.dbf       DBF (Visual FoxPro)\r\n"
+            "shp_pts.dbf      DBF file\r\n"
+            "shp_table.dbf    DBF file\r\n"
+            "xb_db3.dbf       DBF (dBASE III+ memo)\r\n"
+            "xb_db3.ndx       NDX (dBase III index)\r\n"
+            "xb_db3q.ndx      NDX (dBase III index)\r\n"
+            "xb_db4.dbf       DBF (dBASE IV memo)\r\n"
+            "xb_db4.ndx       NDX (dBase III index)\r\n"
+            "xb_db4q.ndx      NDX (dBase III index)\r\n"
+            "xlsx_table.dbf   DBF (Visual FoxPro)\r\n");
+  // Without /x, the tables that pass the plain test alone.
+  EXPECT_EQ(ListedFiles(Output({"/id", "*.*"})),
+            "lo_table.dbf     DBF file\r\n"
+            "npm_db3.dbf      DBF file\r\n"
+            "npm_vfp.dbf      DBF file\r\n"
+            "ogr_pts.dbf      DBF file\r\n"
+            "ogr_table.dbf    DBF file\r\n"
+            "shp_pts.dbf      DBF file\r\n"
+            "shp_table.dbf    DBF file\r\n");
+}
+
+TEST(WriterFiles, TheWritersHeadersAgreeWithTheirFiles) {
+  // xbase64 stores every field width as 0 on 64-bit machines: its tables are the ones with a note.
+  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
+                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
+                            "shp_table", "xlsx_table"}) {
+    std::string report = Output({"/x", table});
+    EXPECT_EQ(report.find("Note:"), std::string::npos) << report;
+  }
+  EXPECT_NE(Output({"/x", "xb_db3"}).find("\r\nNote: the record length is 46, the fields take 1 with the deletion flag."),
+            std::string::npos);
+}
+
+TEST(WriterFiles, EveryRecordAgreesWithDbfread) {
+  // dbfread refuses xbase64's tables (a logical field of width 0) and reads no record of SheetJS's, whose
+  // deletion flags are NUL bytes.
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  TempDirectory dumps;
+  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
+                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
+                            "shp_table"}) {
+    BinaryRun run;
+    run.arguments = {"/x", "/do", "/dlm|", table};
+    run.directory = kWriters;
+    run.outputPath = dumps.path + "/" + table + ".txt";
+    ASSERT_EQ(RunBinary(run).exitStatus, 0);
+    std::string command = std::string(python) + " " + VORN_SOURCE_DIR + "/tests/e2e/check_with_dbfread.py " +
+                          kWriters + "/" + table + ".dbf " + run.outputPath;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    // 77: dbfread is not installed (or no such python): nothing to compare with.
+    if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3-dbfread is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << table;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
