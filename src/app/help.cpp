@@ -17,7 +17,7 @@ constexpr std::string_view kHelp =
     "Reports on dBASE-family files: a DBF table's structure and records, the headers\n"
     "of NTX and NDX indexes, or only each file's type. Files are never written.\n"
     "\n"
-    "Options (/x, -x and --x are the same option; case does not matter):\n"
+    "Options (/p, -p and --p are the same option; case does not matter):\n"
     "  /p          pause at each screen (on a terminal)\n"
     "  /a          skip files that are neither a table nor an index, without asking\n"
     "  /id         list only each file's type\n"
@@ -27,6 +27,9 @@ constexpr std::string_view kHelp =
     "  /dlm[c]     each field followed by a blank, or by the character c\n"
     "  /cp:NAME    the code page of the tables' texts on a terminal: 437, 850, 852,\n"
     "              857, 865, 866, 1250 to 1258, utf8\n"
+    "  /x          every later table version (dBASE III+ to 7, FoxPro, Visual\n"
+    "              FoxPro) and FoxPro IDX index; binary values shown as text, and a\n"
+    "              note on each way a table's header disagrees with its file\n"
     "  /?, /h      the classic usage screen\n"
     "  --help      this text\n"
     "  --version   the version\n"
@@ -43,7 +46,8 @@ constexpr std::string_view kHelp =
     "Examples:\n"
     "  vorn people                 the structure of PEOPLE.DBF\n"
     "  vorn /do /sdf people > out  its records as fixed-width lines, into a file\n"
-    "  vorn /id '*.*'              the type of every file here\n";
+    "  vorn /id '*.*'              the type of every file here\n"
+    "  vorn /x /id '*.*'           the same, naming each later table version\n";
 
 }  // namespace
 

@@ -25,6 +25,14 @@ std::vector<Bytes> Seeds() {
           .Record({"M\x81ller\xC3\xA9", "K\xF6ln\xE2\x82"}).Record({"\xF0\x9F\x98", "\xC2\x9B"}).Build(),
       fixtures::BuildNtx({}),
       fixtures::BuildNdx({}),
+      // Later versions, for the wide reading: Visual FoxPro's binary types, and dBASE 7's layout.
+      DbfBuilder().Version(0x30).FieldOffsets().Backlink().Field("ID", 'I', 4).Field("PAID", 'Y', 8)
+          .Field("AT", 'T', 8).Field("RATE", 'B', 8).Field("NOTE", 'M', 4)
+          .Record({"\x01\0\0\0", "\x10\x27\0\0\0\0\0\0", "\x19\x69\x25\0\0\0\0\0", "", "\x02\0\0\0"})
+          .Build(),
+      DbfBuilder().Version(0x8C).Dbase7Descriptors().Field("A_LONGER_FIELD_NAME", 'C', 6).Field("N", '+', 4)
+          .Record({"ABC", "\x80\0\0\x01"}).Build(),
+      fixtures::BuildIdx({}),
   };
 }
 
@@ -32,8 +40,9 @@ TEST(DamagedFiles, EveryReportEndsWithBoundedOutput) {
   std::mt19937 random(20261222);
   const std::vector<std::vector<std::string>> commands = {{"/d", "*.*"}, {"/do", "/sdf", "*.*"},
                                                           {"/do", "/dlm", "*.*"}, {"/id", "*.*"},
-                                                          {"/do", "/cp:utf8", "*.*"}};
-  const std::vector<std::deque<int>> answers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}};
+                                                          {"/do", "/cp:utf8", "*.*"}, {"/x", "/d", "*.*"},
+                                                          {"/x", "/do", "/dlm", "*.*"}, {"/x", "/id", "*.*"}};
+  const std::vector<std::deque<int>> answers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}, {'n', 'i'}};
   for (const Bytes& seed : Seeds()) {
     for (int damage = 0; damage < 1000; ++damage) {
       Bytes file = seed;

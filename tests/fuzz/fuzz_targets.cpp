@@ -21,6 +21,9 @@ using testing::RunFake;
 // The widest report a file can give: a heading and a dash line of 1,025 fields of 65,539 columns, and per
 // byte of the file at most one record line of 1,025 columns of 14 (zero-wide fields with 11-letter names).
 std::size_t OutputBound(std::size_t fileSize) { return 2 * 1025 * 65540 + 14400 * (fileSize + 1) + 65536; }
+// Read wide, a header of 65,535 bytes holds up to 2,047 fields, with names of up to 31 letters and binary
+// values of up to 25 characters: columns of at most 35.
+std::size_t WideOutputBound(std::size_t fileSize) { return 2 * 2048 * 65540 + 2048 * 35 * (fileSize + 1) + 65536; }
 
 bool HasControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -31,12 +34,13 @@ bool HasControl(std::string_view text) {
 
 }  // namespace
 
-std::string FuzzFileReports(std::span<const std::uint8_t> data) {
+namespace {
+
+std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<std::vector<std::string>>& commands,
+                          const std::vector<std::deque<int>>& answers, std::size_t (*bound)(std::size_t)) {
   if (data.empty()) return {};
-  static const std::vector<std::vector<std::string>> kCommands = {
-      {"/d", "f"},        {"/do", "/sdf", "f"}, {"/do", "/dlm", "f"}, {"/id", "*.*"},
-      {"f"},              {"/d", "/cp:utf8", "f"}, {"/p", "/do", "f"}, {"/do", "/dlm,", "/cp:1252", "f"}};
-  static const std::vector<std::deque<int>> kAnswers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}};
+  const std::vector<std::vector<std::string>>& kCommands = commands;
+  const std::vector<std::deque<int>>& kAnswers = answers;
   std::uint8_t choice = data[0];
   std::span<const std::uint8_t> file = data.subspan(1);
   FakePlatform platform;
@@ -45,10 +49,28 @@ std::string FuzzFileReports(std::span<const std::uint8_t> data) {
   platform.characterDevice = (choice & 0x20) != 0;
   platform.terminalSize = {(choice & 0x40) ? 7 : 0, (choice & 0x80) ? 30 : 0};
   testing::FakeRunResult result = RunFake(platform, kCommands[choice & 7]);
-  if (result.output.size() > OutputBound(file.size())) return "output beyond its bound";
+  if (result.output.size() > bound(file.size())) return "output beyond its bound";
   if (platform.openHandles != 0) return "a file left open";
   if (result.exitStatus != 0) return "a failure with nothing failing";
   return {};
+}
+
+}  // namespace
+
+std::string FuzzFileReports(std::span<const std::uint8_t> data) {
+  static const std::vector<std::vector<std::string>> kCommands = {
+      {"/d", "f"},        {"/do", "/sdf", "f"}, {"/do", "/dlm", "f"}, {"/id", "*.*"},
+      {"f"},              {"/d", "/cp:utf8", "f"}, {"/p", "/do", "f"}, {"/do", "/dlm,", "/cp:1252", "f"}};
+  static const std::vector<std::deque<int>> kAnswers = {{'n', 'd'}, {'n', 't'}, {'n', 'n'}, {'y'}};
+  return FileReportsOf(data, kCommands, kAnswers, OutputBound);
+}
+
+std::string FuzzWideFileReports(std::span<const std::uint8_t> data) {
+  static const std::vector<std::vector<std::string>> kCommands = {
+      {"/x", "/d", "f"},  {"/x", "/do", "/sdf", "f"}, {"/x", "/do", "/dlm", "f"}, {"/x", "/id", "*.*"},
+      {"/x", "f"},        {"/x", "/d", "/cp:utf8", "f"}, {"/x", "/p", "/do", "f"}, {"/x", "/do", "/dlm;", "f"}};
+  static const std::vector<std::deque<int>> kAnswers = {{'n', 'd'}, {'n', 'i'}, {'n', 'n'}, {'y'}};
+  return FileReportsOf(data, kCommands, kAnswers, WideOutputBound);
 }
 
 std::string FuzzCommandWords(std::span<const std::uint8_t> data) {

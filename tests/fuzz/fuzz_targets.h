@@ -11,6 +11,8 @@ namespace vorn::fuzzing {
 // A file's content through identification and every report. The first byte chooses the command, the answers
 // to the questions, and whether output is the console; the rest is the file.
 std::string FuzzFileReports(std::span<const std::uint8_t> data);
+// The same under /x: the wider recognition, the layouts later headers show, their notes and binary values.
+std::string FuzzWideFileReports(std::span<const std::uint8_t> data);
 
 // Command-line words (separated by NUL bytes) through the option reader and the expansion.
 std::string FuzzCommandWords(std::span<const std::uint8_t> data);

@@ -17,12 +17,16 @@ TEST(DamagedTable, EveryTruncationGivesABoundedReport) {
   std::vector<std::uint8_t> whole = builder.Build();
   for (std::size_t size = 0; size <= builder.RecordsOffset() + 1; ++size) {
     for (const char* layout : {"/d", "/sdf", "/dlm"}) {
-      FakePlatform platform;
-      platform.AddFile("T.DBF", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
-      platform.keys = {'n', 'd'};  // short files fail the signature: report them as tables anyway
-      std::string output = RunFake(platform, {"/d", layout, "t"}).output;
-      EXPECT_LT(output.size(), 2000u) << size << " " << layout;
-      EXPECT_EQ(platform.openHandles, 0);
+      for (bool wide : {false, true}) {
+        FakePlatform platform;
+        platform.AddFile("T.DBF", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+        platform.keys = {'n', 'd'};  // short files fail the signature: report them as tables anyway
+        std::vector<std::string> arguments = {"/d", layout, "t"};
+        if (wide) arguments.insert(arguments.begin(), "/x");
+        std::string output = RunFake(platform, arguments).output;
+        EXPECT_LT(output.size(), 2000u) << size << " " << layout << " " << wide;
+        EXPECT_EQ(platform.openHandles, 0);
+      }
     }
   }
 }
