@@ -38,4 +38,13 @@ std::string TextFieldAt(std::span<const std::uint8_t> block, std::size_t offset,
   return std::string(TextBeforeNul(std::string_view(reinterpret_cast<const char*>(field.data()), field.size())));
 }
 
+bool HoldsStoredText(std::span<const std::uint8_t> field) {
+  if (field.empty() || field[0] == 0 || field[0] == ' ') return false;
+  for (std::uint8_t byte : field) {
+    if (byte == 0) return true;
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return false;
+}
+
 }  // namespace vorn

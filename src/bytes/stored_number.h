@@ -20,5 +20,8 @@ std::uint16_t Uint16At(std::span<const std::uint8_t> block, std::size_t offset);
 std::uint32_t Uint32At(std::span<const std::uint8_t> block, std::size_t offset);
 // The bytes of a text field up to its first NUL.
 std::string TextFieldAt(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width);
+// Whether a field holds text as writers store names and expressions: printable characters, the first not a
+// blank, ended by a NUL inside the field (so a run of text from some other file never passes).
+bool HoldsStoredText(std::span<const std::uint8_t> field);
 
 }  // namespace vorn

@@ -54,17 +54,6 @@ FieldDescriptor DecodeDescriptor(std::span<const std::uint8_t> bytes, Descriptor
   return field;
 }
 
-// A name as writers leave it: printable characters ended by a NUL inside its block (so a run of text is
-// never taken for descriptors), not beginning with a blank.
-bool IsWrittenName(std::span<const std::uint8_t> block) {
-  if (block.empty() || block[0] == 0 || block[0] == ' ') return false;
-  for (std::uint8_t byte : block) {
-    if (byte == 0) return true;
-    if (byte < 0x20 || byte == 0x7F) return false;
-  }
-  return false;
-}
-
 // Type letters are ASCII letters or digits (Visual FoxPro's system field is "0"), or "+" and "@".
 bool IsTypeByte(std::uint8_t byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
@@ -87,7 +76,7 @@ std::optional<std::uint64_t> ConsistentTerminator(std::span<const std::uint8_t> 
     std::span<const std::uint8_t> bytes = header.subspan(at, layout.size);
     std::size_t nameWidth = form == DescriptorForm::Dbase7 ? kDbase7NameWidth : kDescriptorNameWidth;
     FieldDescriptor field = DecodeDescriptor(bytes, form);
-    if (!IsWrittenName(bytes.first(nameWidth)) || !IsTypeByte(static_cast<std::uint8_t>(field.type)))
+    if (!HoldsStoredText(bytes.first(nameWidth)) || !IsTypeByte(static_cast<std::uint8_t>(field.type)))
       return std::nullopt;
     recordBytes += DataWidth(field);
     ++fields;

@@ -22,16 +22,6 @@ bool HoldsBlankText(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// An expression as index writers store it: printable characters up to a NUL inside its field.
-bool IsStoredExpression(std::span<const std::uint8_t> field) {
-  if (field.empty() || field[0] == 0 || field[0] == ' ') return false;
-  for (std::uint8_t byte : field) {
-    if (byte == 0) return true;
-    if (byte < 0x20 || byte == 0x7F) return false;
-  }
-  return false;
-}
-
 // The first field descriptor follows the header.
 constexpr std::size_t kFirst = kDescriptorSize;
 
@@ -70,7 +60,7 @@ bool IsLaterNdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
   std::uint8_t unique = ByteAt(b, kNdxUniqueOffset);
   return fileSize >= 2 * kNdxBlock && root >= 1 && root < blocks && blocks * kNdxBlock <= fileSize &&
          keySize >= 1 && keySize <= 100 && Uint16At(b, 14) >= 1 && keyType <= 1 && unique <= 1 &&
-         ByteAt(b, kNdxBeforeUniqueOffset) == 0 && IsStoredExpression(FieldAt(b, kNdxKeyExpressionOffset, 100));
+         ByteAt(b, kNdxBeforeUniqueOffset) == 0 && HoldsStoredText(FieldAt(b, kNdxKeyExpressionOffset, 100));
 }
 
 // IDX: the root and the free list are nodes of 512 bytes inside the file, only the known option bits are
@@ -90,11 +80,11 @@ bool IsIdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
   if (!compact) {
     std::uint32_t end = Uint32At(b, kIdxEndOfFileOffset);
     return end % kIdxNodeSize == 0 && end <= fileSize && end > root &&
-           IsStoredExpression(FieldAt(b, kIdxKeyExpressionOffset, kIdxExpressionWidth));
+           HoldsStoredText(FieldAt(b, kIdxKeyExpressionOffset, kIdxExpressionWidth));
   }
   std::uint16_t keyPool = Uint16At(b, kCompactIdxKeyLengthOffset);
   return keyPool >= 1 && keyPool <= kCompactIdxPoolWidth && Uint16At(b, kCompactIdxOrderOffset) <= 1 &&
-         IsStoredExpression(FieldAt(b, kCompactIdxPoolOffset, kCompactIdxPoolWidth));
+         HoldsStoredText(FieldAt(b, kCompactIdxPoolOffset, kCompactIdxPoolWidth));
 }
 
 }  // namespace vorn
