@@ -33,10 +33,21 @@ bool ApplyOption(Run& run, const std::string& option) {
   } else if (option == "SDF") {
     options.sdf = true;
     options.delimited = false;
+    options.exportFormat.reset();
   } else if (option.starts_with("DLM")) {
     options.delimited = true;
     options.delimiter = option.size() > 3 ? option[3] : ' ';
     options.sdf = false;
+    options.exportFormat.reset();
+  } else if (option.starts_with("CSV") || option == "JSON") {
+    // Like /sdf and /dlm, the later of these and /id wins.
+    options.exportFormat = option == "JSON" ? ExportFormat::Json : ExportFormat::Csv;
+    if (option != "JSON") options.csvSeparator = option.size() > 3 ? option[3] : ',';
+    options.sdf = false;
+    options.delimited = false;
+    options.idOnly = false;
+  } else if (option == "DEL") {
+    options.withDeleted = true;
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
     return false;
@@ -48,6 +59,7 @@ bool ApplyOption(Run& run, const std::string& option) {
     options.autoSkip = true;
   } else if (option == "ID") {
     options.idOnly = true;
+    options.exportFormat.reset();
     options.dumpOnly = false;
     options.dump = false;
     options.autoSkip = true;

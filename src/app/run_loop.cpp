@@ -7,16 +7,20 @@
 #include "app/questions.h"
 #include "app/usage.h"
 #include "formats/dbf_table.h"
+#include "formats/dbf_versions.h"
 #include "formats/idx_header.h"
+#include "formats/memo_file.h"
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 #include "reports/index_reports.h"
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"
+#include "reports/table_export.h"
 #include "reports/type_listing.h"
 #include "text/code_pages.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -25,9 +29,9 @@ namespace {
 // The code page a table's texts are shown in on a terminal: the one /cp: names, else the one a .cpg file of
 // the same name beside it names (as GIS writers leave it), else the one its language driver byte names, else
 // the DOS console's. Only a terminal needs it, so redirected output never looks for the .cpg file.
-CodePage TableCodePage(Run& run, const DbfTable& table) {
+CodePage TableCodePage(Run& run, const DbfTable& table, bool evenRedirected = false) {
   if (run.options.codePage) return *run.options.codePage;
-  if (run.writer.terminal == nullptr) return DosCodePage();
+  if (run.writer.terminal == nullptr && !evenRedirected) return DosCodePage();
   const CurrentFile& current = run.current;
   std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
   std::vector<std::string> cpg = run.platform.files.FindFiles(current.directoryPart + stem + ".CPG");
@@ -101,10 +105,76 @@ void ReportByKind(Run& run) {
   }
 }
 
+// One line on standard error, for the exports, whose standard output holds nothing but data.
+void TellProblem(Run& run, std::string_view path, std::string_view problem) {
+  WriteProblem(run.writer, "vorn: " + run.terminal.Name(path) + ": " + std::string(problem) + "\n");
+}
+
+// The memo file beside the table: the same name with .fpt (FoxPro and Visual FoxPro) or .dbt, found
+// case-blind; the other extension is tried too, as writers do not always follow the version byte.
+MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
+  MemoSource source;
+  bool hasMemoFields = std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& field) {
+    return field.type == 'M' || field.type == 'G' || field.type == 'P' ||
+           (field.type == 'B' && !IsVisualFoxProVersion(table.header.version));
+  });
+  if (!hasMemoFields) return source;
+  const CurrentFile& current = run.current;
+  std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
+  std::uint8_t version = table.header.version;
+  bool foxFirst = IsVisualFoxProVersion(version) || version == 0xF5 || version == 0xFB || version == 0xE5;
+  for (const char* extension : foxFirst ? std::array{".FPT", ".DBT"} : std::array{".DBT", ".FPT"}) {
+    std::vector<std::string> found = run.platform.files.FindFiles(current.directoryPart + stem + extension);
+    if (found.empty()) continue;
+    std::string path = current.directoryPart + found.front();
+    if (!OpenMemoFile(memo, run.platform.files, path, std::string_view(extension) == ".FPT")) {
+      source.missing = "its memo file " + run.terminal.Name(path) + " cannot be opened";
+      return source;
+    }
+    source.file = &memo;
+    return source;
+  }
+  source.missing = "no memo file " + run.terminal.Name(stem) + (foxFirst ? ".FPT" : ".DBT") + " beside it";
+  return source;
+}
+
+void ExportTable(Run& run) {
+  CurrentFile& current = run.current;
+  DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
+  ExportText text(run.platform.characters, TableCodePage(run, table, true), !run.writer.redirected);
+  MemoFile memo;
+  MemoSource memos = FindMemoSource(run, table, memo);
+  ExportOptions options;
+  options.format = *run.options.exportFormat;
+  options.separator = run.options.csvSeparator;
+  options.withDeleted = run.options.withDeleted;
+  ExportRecords(run.writer, run.platform.files, table, current.currentPath, memos, text, options);
+  if (memos.file != nullptr) CloseMemoFile(memo);
+}
+
+// An export takes tables only, as /x recognises them; anything else is told on standard error.
+void ExportFile(Run& run) {
+  CurrentFile& current = run.current;
+  if (!OpenReader(current.file, run.platform.files, current.currentPath)) {
+    TellProblem(run, current.currentPath, "cannot be opened");
+    return;
+  }
+  if (IdentifyFile(current.file, Recognition::Wide).kind == FileKind::Dbf) {
+    ExportTable(run);
+  } else {
+    TellProblem(run, current.currentPath, "not a table, skipped");
+  }
+  CloseReader(current.file);
+}
+
 void HandleFile(Run& run, const std::string& name) {
   CurrentFile& current = run.current;
   current.foundName = name;
   current.currentPath = current.directoryPart + name;
+  if (run.options.exportFormat) {
+    ExportFile(run);
+    return;
+  }
   if (!OpenReader(current.file, run.platform.files, current.currentPath)) {
     WriteOpenError(run.writer, current.currentPath);
     return;
@@ -136,14 +206,19 @@ std::string ListingDirectory(Run& run) {
 void HandleArgument(Run& run) {
   run.currentArgument = WithDefaultExtension(run.currentArgument);
   std::vector<std::string> names = run.platform.files.FindFiles(run.currentArgument);
+  bool exporting = run.options.exportFormat.has_value();
   if (names.empty()) {
-    ReportWriter(run.writer, 2, "No files found matching " + ShownName(run.writer, run.currentArgument) + "\r\n");
+    if (exporting) {
+      TellProblem(run, run.currentArgument, "no files found");
+    } else {
+      ReportWriter(run.writer, 2, "No files found matching " + ShownName(run.writer, run.currentArgument) + "\r\n");
+    }
     return;
   }
   run.current.directoryPart = DirectoryPart(run.currentArgument);
   if (run.options.idOnly) WriteListingHeading(run.writer, ListingDirectory(run));
   for (const std::string& name : names) HandleFile(run, name);
-  ReportWriter(run.writer, 1, "");
+  if (!exporting) ReportWriter(run.writer, 1, "");
 }
 
 }  // namespace

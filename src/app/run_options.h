@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "reports/table_export.h"
 #include "text/code_pages.h"
 
 namespace vorn {
@@ -17,6 +18,9 @@ struct RunOptions {
   bool idOnly = false;
   char delimiter = ' ';
   bool allVersions = false;          // /x: every later table version and index kind, read as its header shows
+  std::optional<ExportFormat> exportFormat;  // /csv, /json: the tables' records as data, nothing else
+  char csvSeparator = ',';
+  bool withDeleted = false;  // /del: deleted records exported too
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
 };
 

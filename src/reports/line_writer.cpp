@@ -117,6 +117,11 @@ void WriteUncounted(LineWriter& writer, std::string_view text) {
   NoteWriteResult(writer, Write(writer, text));
 }
 
+void WriteProblem(LineWriter& writer, std::string_view line) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  writer.output.WriteError(line);
+}
+
 OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target) {
   assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
   return std::exchange(writer.outputHandle, target);
@@ -224,6 +229,42 @@ void LinesInPlace::End() {
     writer_.column = AddColumns(writer_.column, lastLine);
   }
   writer_.lineHasRoom = writer_.column < writer_.lineWidth;
+}
+
+DataOut::DataOut(LineWriter& writer) : writer_(writer) {
+  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
+  writer_.linesInPlaceOpen = true;
+}
+
+void DataOut::Commit() {
+  if (regionStart_ == nullptr) return;
+  NoteWriteResult(writer_, writer_.output.Commit(static_cast<std::size_t>(cursor_ - regionStart_)));
+  regionStart_ = cursor_ = end_ = nullptr;
+}
+
+char* DataOut::RenewRoom(std::size_t count) {
+  assert(count <= kMaxRoom);
+  Commit();
+  std::span<char> room = writer_.output.Reserve(count + kRoomSlack);
+  regionStart_ = cursor_ = room.data();
+  end_ = room.data() + room.size();
+  return cursor_;
+}
+
+void DataOut::Append(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t piece = std::min(text.size(), kMaxRoom);
+    std::memcpy(Room(piece), text.data(), piece);
+    Advance(piece);
+    text.remove_prefix(piece);
+  }
+}
+
+void DataOut::End() {
+  if (ended_) return;
+  ended_ = true;
+  Commit();
+  writer_.linesInPlaceOpen = false;
 }
 
 }  // namespace vorn

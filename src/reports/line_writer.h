@@ -59,6 +59,10 @@ void ReportWriter(LineWriter& writer, int breaks, std::string_view text);
 // Console messages in standard-output mode: written as they are, never cut, counted or paged.
 void WriteUncounted(LineWriter& writer, std::string_view text);
 
+// One line on standard error, after what standard output holds so far: for the exports, whose standard output
+// holds data only.
+void WriteProblem(LineWriter& writer, std::string_view line);
+
 // Points the writer at `target` and answers where it pointed before. The null device takes every call
 // without writing, counting or prompting.
 OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target);
@@ -134,6 +138,37 @@ class LinesInPlace {
   std::uint64_t lines_ = 0;
   std::uint64_t lineCommitted_ = 0;  // bytes of the current line committed with an earlier region
   std::unique_ptr<char[]> discarded_;  // the null device's room: written, never kept
+  bool ended_ = false;
+};
+
+// Data written as it is, for exports: never cut, counted or paged, on the console too, and built straight in
+// the output buffer. A failed write is told as any other. No other writer call may come while it is open;
+// the destructor ends it.
+class DataOut {
+ public:
+  explicit DataOut(LineWriter& writer);
+  ~DataOut() { End(); }
+  DataOut(const DataOut&) = delete;
+  DataOut& operator=(const DataOut&) = delete;
+
+  // At least `count` + kRoomSlack writable bytes; `count` is at most kMaxRoom.
+  char* Room(std::size_t count) {
+    if (count + kRoomSlack <= static_cast<std::size_t>(end_ - cursor_)) return cursor_;
+    return RenewRoom(count);
+  }
+  // Keeps the first `used` bytes written at the last Room().
+  void Advance(std::size_t used) { cursor_ += used; }
+  void Append(std::string_view text);
+  void End();
+
+ private:
+  char* RenewRoom(std::size_t count);
+  void Commit();
+
+  LineWriter& writer_;
+  char* regionStart_ = nullptr;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
   bool ended_ = false;
 };
 

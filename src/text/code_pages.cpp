@@ -85,4 +85,8 @@ std::optional<CodePage> CodePageOfLanguageDriver(std::uint8_t driver) {
   return std::nullopt;
 }
 
+bool IsDoubleByteCodePage(const CodePage& codePage) {
+  return codePage.name == "CP932" || codePage.name == "CP936" || codePage.name == "CP949" || codePage.name == "CP950";
+}
+
 }  // namespace vorn

@@ -14,6 +14,9 @@ struct CodePage {
   bool operator==(const CodePage&) const = default;
 };
 
+// The East Asian code pages of two bytes a character, which no table of 256 entries can convert.
+bool IsDoubleByteCodePage(const CodePage& codePage);
+
 // The code page of the DOS console these files come from, used when nothing else names one.
 CodePage DosCodePage();
 

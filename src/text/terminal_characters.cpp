@@ -6,34 +6,13 @@
 #include <cstring>
 
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace vorn {
 namespace {
 
 constexpr char kUnshown = '?';
 
-bool IsControl(std::uint32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
-
-// The length of the valid UTF-8 sequence at the start of `text` and its code point; 0 when it is not one.
-std::size_t DecodeUtf8(std::string_view text, std::uint32_t& codePoint) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  std::uint8_t first = byte(0);
-  std::size_t length = first < 0x80 ? 1 : first >= 0xC2 && first <= 0xDF ? 2 : first >= 0xE0 && first <= 0xEF ? 3
-                                       : first >= 0xF0 && first <= 0xF4 ? 4 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  codePoint = length == 1 ? first : first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-  }
-  bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  bool outside = (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF;
-  return overlong || outside ? 0 : length;
-}
-
-bool IsDoubleByte(const CodePage& codePage) {
-  return codePage.name == "CP932" || codePage.name == "CP936" || codePage.name == "CP949" || codePage.name == "CP950";
-}
 
 bool IsUtf8Name(std::string_view charset) {
   std::string name = ToUpper(charset);
@@ -58,7 +37,7 @@ bool TerminalCharacters::CountsUtf8() {
 bool TerminalCharacters::AppendCharacter(std::string& out, std::string_view utf8) {
   LearnCharset();
   std::uint32_t codePoint = 0;
-  if (DecodeUtf8(utf8, codePoint) != utf8.size() || IsControl(codePoint)) {
+  if (DecodeUtf8(utf8, codePoint) != utf8.size() || IsControlCharacter(codePoint)) {
     out += kUnshown;
     return false;
   }
@@ -76,7 +55,7 @@ bool TerminalCharacters::AppendCharacter(std::string& out, std::string_view utf8
 }
 
 const TerminalCharacters::Glyphs* TerminalCharacters::GlyphsOf(const CodePage& codePage) {
-  if (codePage.name == "UTF-8" || IsDoubleByte(codePage)) return nullptr;
+  if (codePage.name == "UTF-8" || IsDoubleByteCodePage(codePage)) return nullptr;
   std::unique_ptr<Glyphs>& glyphs = glyphs_[codePage.name];
   if (glyphs) return glyphs.get();
   glyphs = std::make_unique<Glyphs>();

@@ -1,0 +1,35 @@
+// A table's records as data for other programs: CSV (RFC 4180) or JSON Lines, values decoded by their types,
+// texts in UTF-8, memo texts from the memo file. Nothing but data reaches standard output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/dbf_table.h"
+#include "formats/memo_file.h"
+#include "reports/line_writer.h"
+#include "text/export_text.h"
+
+namespace vorn {
+
+enum class ExportFormat { Csv, Json };
+
+struct ExportOptions {
+  ExportFormat format = ExportFormat::Csv;
+  char separator = ',';      // CSV
+  bool withDeleted = false;  // deleted records too, marked in a first column or member "_deleted"
+};
+
+// Where the table's memo texts are: an open memo file, or none with the reason (empty when the table
+// needs none). A memo that cannot be read is left empty, and the first such problem is told on standard
+// error, naming `tableName`.
+struct MemoSource {
+  MemoFile* file = nullptr;
+  std::string missing;  // why there is no memo file, told at the first memo that needs one
+};
+
+// Reads the records at `currentPath` through a second handle and writes them.
+void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
+                   MemoSource& memos, const ExportText& text, const ExportOptions& options);
+
+}  // namespace vorn
