@@ -3,6 +3,8 @@
 #include "formats/memo_file.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "bytes/stored_number.h"
@@ -56,15 +58,14 @@ std::optional<std::uint64_t> MemoBlockOf(std::string_view stored) {
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()), 4);
     return Uint32At(bytes, 0);
   }
+  // Blanks (or NULs) on either side, as writers align the digits either way.
+  std::size_t first = 0;
+  std::size_t end = stored.size();
+  while (first < end && (stored[first] == ' ' || stored[first] == '\0')) ++first;
+  while (end > first && (stored[end - 1] == ' ' || stored[end - 1] == '\0')) --end;
   std::uint64_t block = 0;
-  bool digits = false;
-  for (char c : stored) {
-    if (c == ' ' || c == '\0') {
-      if (digits) return std::nullopt;  // a blank after the digits: no number
-      continue;
-    }
-    if (c < '0' || c > '9') return std::nullopt;
-    digits = true;
+  for (char c : stored.substr(first, end - first)) {
+    if (c < '0' || c > '9' || block > UINT32_MAX) return std::nullopt;
     block = block * 10 + static_cast<std::uint64_t>(c - '0');
   }
   return block;

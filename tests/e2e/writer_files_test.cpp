@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fixtures/file_builders.h"
 #include "support/run_binary.h"
 
 namespace vorn {
@@ -100,6 +101,64 @@ TEST(WriterFiles, EveryRecordAgreesWithDbfread) {
     if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3-dbfread is not installed";
     EXPECT_EQ(WEXITSTATUS(status), 0) << table;
   }
+}
+
+// Runs the export checker on `table` in `directory`: its /csv and /json, read back by python's csv and json,
+// against dbfread. False (with the test skipped) when dbfread is not installed.
+bool ExportsAgreeWithDbfread(const std::string& directory, const std::string& table, const std::string& scratch) {
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  for (const char* format : {"/csv", "/json"}) {
+    BinaryRun run;
+    run.arguments = {format, table};
+    run.directory = directory;
+    run.outputPath = scratch + "/" + table + (format[1] == 'c' ? ".csv" : ".json");
+    EXPECT_EQ(RunBinary(run).exitStatus, 0);
+  }
+  std::string command = std::string(python) + " " + VORN_SOURCE_DIR + "/tests/e2e/check_export_with_dbfread.py " +
+                        directory + "/" + table + ".dbf " + scratch + "/" + table + ".csv " + scratch + "/" + table +
+                        ".json";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << command;
+  if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) return false;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << table;
+  return true;
+}
+
+TEST(WriterFiles, EveryValueExportsAsDbfreadReadsIt) {
+  TempDirectory exports;
+  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
+                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
+                            "shp_table"}) {
+    if (!ExportsAgreeWithDbfread(kWriters, table, exports.path)) GTEST_SKIP() << "python3-dbfread is not installed";
+  }
+}
+
+// The characters CSV and JSON must carry: the separator, quotes, line ends, leading blanks, letters of the
+// table's code page (1252 here), in fields and in memos.
+TEST(WriterFiles, AwkwardTextsRoundTrip) {
+  TempDirectory directory;
+  directory.Write("awkward.dbf", fixtures::DbfBuilder()
+                                     .Version(0x83)
+                                     .LanguageDriver(0x03)
+                                     .Field("TEXT", 'C', 16)
+                                     .Field("NOTES", 'M', 10)
+                                     .Record({"a, b", "         1"})
+                                     .Record({"say \"hi\"", "         2"})
+                                     .Record({"two\r\nlines", "          "})
+                                     .Record({"  leading", "         3"})
+                                     .Record({"Z\xF6" "e M\xFC" "ller", "         4"})
+                                     .Build());
+  std::vector<unsigned char> memo(512, 0);
+  memo[0] = 6;
+  for (std::string text : {std::string("memo, with \"quotes\""), std::string("line\r\nbreak"),
+                           std::string(" blank around "), std::string("\xC4" "rger")}) {
+    std::vector<unsigned char> block(text.begin(), text.end());
+    block.resize(512, 0);
+    block[text.size()] = 0x1A;
+    memo.insert(memo.end(), block.begin(), block.end());
+  }
+  directory.Write("awkward.dbt", memo);
+  if (!ExportsAgreeWithDbfread(directory.path, "awkward", directory.path)) GTEST_SKIP() << "python3-dbfread is not installed";
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+// The exports: CSV and JSON Lines of a table's records, with every value by its type, memo texts from the
+// memo file, and nothing but data on standard output.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/file_builders.h"
+#include "support/fake_run.h"
+#include "support/golden.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using testing::FakePlatform;
+using testing::FakeRunResult;
+using testing::RunFake;
+
+struct Export {
+  std::string output;
+  std::string error;
+};
+
+Export Exported(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files, std::vector<std::string> arguments,
+           bool console = false) {
+  FakePlatform platform;
+  for (auto& [name, bytes] : files) platform.AddFile(name, bytes);
+  platform.characterDevice = console;
+  platform.terminalSize = {10, 40};
+  FakeRunResult result = RunFake(platform, arguments);
+  EXPECT_EQ(platform.openHandles, 0);
+  EXPECT_EQ(result.screen.find("WARNING"), std::string::npos);  // an export never asks
+  return {result.output, platform.standardError};
+}
+
+// One field of every text-stored type, the table written in code page 1252 (language driver 0x03).
+std::vector<std::uint8_t> People() {
+  return DbfBuilder()
+      .LanguageDriver(0x03)
+      .Field("NAME", 'C', 12)
+      .Field("QTY", 'N', 7, 2)
+      .Field("BORN", 'D', 8)
+      .Field("OK", 'L', 1)
+      .Record({"Jones", "1815.12", "19900315", "T"})
+      .Record({"O'Brien, a", "-7.00", "        ", "f"})
+      .Record({"Deleted", "1.00", "19900101", "Y"}, true)
+      .Record({" say \"hi\"", "**********", "00000000", "?"})
+      .Record({"Zo\xEB", ".5", "19991399", "n"})
+      .Record({"a\r\nb", "", "20000229", " "})
+      .Build();
+}
+
+TEST(TableExport, CsvAsRfc4180) {
+  EXPECT_BYTES(
+      "NAME,QTY,BORN,OK\r\n"
+      "Jones,1815.12,1990-03-15,T\r\n"
+      "\"O'Brien, a\",-7.00,,F\r\n"
+      "\" say \"\"hi\"\"\",*******,,\r\n"
+      "Zo\xC3\xAB,.5,19991399,F\r\n"
+      "\"a\r\nb\",,2000-02-29,\r\n",
+      Exported({{"T.DBF", People()}}, {"/csv", "t"}).output);
+  // Another separator; a field holding it is quoted, one holding a comma is not.
+  EXPECT_BYTES(
+      "NAME;QTY;BORN;OK\r\n"
+      "Jones;1815.12;1990-03-15;T\r\n"
+      "O'Brien, a;-7.00;;F\r\n"
+      "\" say \"\"hi\"\"\";*******;;\r\n"
+      "Zo\xC3\xAB;.5;19991399;F\r\n"
+      "\"a\r\nb\";;2000-02-29;\r\n",
+      Exported({{"T.DBF", People()}}, {"/csv;", "t"}).output);
+}
+
+TEST(TableExport, JsonLines) {
+  EXPECT_BYTES(
+      "{\"NAME\":\"Jones\",\"QTY\":1815.12,\"BORN\":\"1990-03-15\",\"OK\":true}\n"
+      "{\"NAME\":\"O'Brien, a\",\"QTY\":-7.00,\"BORN\":null,\"OK\":false}\n"
+      "{\"NAME\":\" say \\\"hi\\\"\",\"QTY\":null,\"BORN\":null,\"OK\":null}\n"
+      "{\"NAME\":\"Zo\xC3\xAB\",\"QTY\":0.5,\"BORN\":\"19991399\",\"OK\":false}\n"
+      "{\"NAME\":\"a\\r\\nb\",\"QTY\":null,\"BORN\":\"2000-02-29\",\"OK\":null}\n",
+      Exported({{"T.DBF", People()}}, {"/json", "t"}).output);
+}
+
+TEST(TableExport, DeletedRecordsWithDel) {
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Record({"TWO"}, true).Build();
+  EXPECT_BYTES("_deleted,N\r\n,ONE\r\n*,TWO\r\n", Exported({{"T.DBF", table}}, {"/del", "/csv", "t"}).output);
+  EXPECT_BYTES("{\"_deleted\":false,\"N\":\"ONE\"}\n{\"_deleted\":true,\"N\":\"TWO\"}\n",
+               Exported({{"T.DBF", table}}, {"/json", "/del", "t"}).output);
+  EXPECT_BYTES("N\r\nONE\r\n", Exported({{"T.DBF", table}}, {"/csv", "t"}).output);
+}
+
+TEST(TableExport, StoredNumbersInJsonForm) {
+  struct Case { const char* stored; const char* json; };
+  const Case cases[] = {
+      {"42", "42"},       {"-0.50", "-0.50"}, {".5", "0.5"},    {"-.5", "-0.5"},  {"5.", "5"},
+      {"+3", "3"},        {"007", "7"},       {"0", "0"},       {"1e5", "1e5"},   {"1.5E-3", "1.5e-3"},
+      {"", "null"},       {".", "null"},      {"*****", "null"}, {"1,5", "null"}, {"1e", "null"},
+      {"12345678901234567890", "12345678901234567890"},  // never through a binary number
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> table = DbfBuilder().Field("X", 'N', 20).Record({c.stored}).Build();
+    EXPECT_EQ(Exported({{"T.DBF", table}}, {"/json", "t"}).output, std::string("{\"X\":") + c.json + "}\n") << c.stored;
+  }
+}
+
+TEST(TableExport, BinaryValuesAndNulls) {
+  auto le = [](std::uint64_t value, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  // Visual FoxPro: QTY may be null (bit 0 of _NullFlags), then the varchar NICK (bit 1: null, bit 2: its
+  // length is in its last byte).
+  DbfBuilder builder = DbfBuilder()
+                           .Version(0x32)
+                           .FieldOffsets()
+                           .Backlink()
+                           .Field("ID", 'I', 4)
+                           .Field("QTY", 'I', 4)
+                           .Field("PAID", 'Y', 8)
+                           .Field("AT", 'T', 8)
+                           .Field("NICK", 'V', 6)
+                           .Field("_NullFlags", '0', 1)
+                           .FieldFlags(1, 0x02)
+                           .FieldFlags(4, 0x02)
+                           .FieldFlags(5, 0x05);
+  builder.Record({le(1, 4), le(5, 4), le(18151200, 8), le(2451545, 4) + le(3723000, 4), "jo\0\0\0\x02", "\x04"});
+  builder.Record({le(2, 4), le(0, 4), le(0, 8), std::string(8, '\0'), "abcdef", "\x03"});
+  std::vector<std::uint8_t> table = builder.Build();
+  EXPECT_BYTES(
+      "ID,QTY,PAID,AT,NICK\r\n"
+      "1,5,1815.1200,2000-01-01T01:02:03,jo\r\n"
+      "2,,0.0000,,\r\n",
+      Exported({{"T.DBF", table}}, {"/csv", "t"}).output);
+  EXPECT_BYTES(
+      "{\"ID\":1,\"QTY\":5,\"PAID\":1815.1200,\"AT\":\"2000-01-01T01:02:03\",\"NICK\":\"jo\"}\n"
+      "{\"ID\":2,\"QTY\":null,\"PAID\":0.0000,\"AT\":null,\"NICK\":null}\n",
+      Exported({{"T.DBF", table}}, {"/json", "t"}).output);
+}
+
+// A dBASE III table and its memo file: blocks of 512 bytes, each memo ended by 0x1A.
+std::vector<std::uint8_t> Dbase3Memos(std::vector<std::string> memos) {
+  std::vector<std::uint8_t> file(512, 0);
+  file[0] = static_cast<std::uint8_t>(1 + memos.size());
+  for (const std::string& memo : memos) {
+    std::vector<std::uint8_t> block(memo.begin(), memo.end());
+    block.push_back(0x1A);
+    block.push_back(0x1A);
+    block.resize((block.size() + 511) / 512 * 512, 0);
+    file.insert(file.end(), block.begin(), block.end());
+  }
+  return file;
+}
+
+std::vector<std::uint8_t> MemoTable(std::vector<std::string> references) {
+  DbfBuilder builder = DbfBuilder().Version(0x83).Field("ID", 'N', 2).Field("NOTES", 'M', 10);
+  int id = 1;
+  for (const std::string& reference : references) builder.Record({std::to_string(id++), reference});
+  return builder.Build();
+}
+
+TEST(TableExport, MemoTextsFromTheMemoFile) {
+  std::string longMemo(70000, 'x');
+  longMemo += ", the end";
+  std::vector<std::uint8_t> memos = Dbase3Memos({"first memo", "line one\r\nline \"two\"", longMemo});
+  std::vector<std::uint8_t> table = MemoTable({"1", "2", "", "3"});
+  Export csv = Exported({{"T.DBF", table}, {"t.dbt", memos}}, {"/csv", "t"});
+  EXPECT_BYTES("ID,NOTES\r\n1,first memo\r\n2,\"line one\r\nline \"\"two\"\"\"\r\n3,\r\n4,\"" + longMemo + "\"\r\n",
+               csv.output);
+  EXPECT_EQ(csv.error, "");
+  Export json = Exported({{"T.DBF", table}, {"T.DBT", memos}}, {"/json", "t"});
+  EXPECT_BYTES("{\"ID\":1,\"NOTES\":\"first memo\"}\n{\"ID\":2,\"NOTES\":\"line one\\r\\nline \\\"two\\\"\"}\n"
+               "{\"ID\":3,\"NOTES\":null}\n{\"ID\":4,\"NOTES\":\"" + longMemo + "\"}\n",
+               json.output);
+}
+
+TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
+  std::vector<std::uint8_t> memos = Dbase3Memos({"first memo"});
+  struct Case { std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files; const char* error; };
+  std::vector<std::uint8_t> fpt(512, 0);
+  fpt[7] = 64;  // blocks of 64 bytes
+  std::vector<std::uint8_t> block = {0, 0, 0, 1, 0, 0, 0x10, 0};  // a text of 4096 bytes in a file of 576
+  fpt.insert(fpt.end(), block.begin(), block.end());
+  fpt.resize(576, 'x');
+  std::vector<std::uint8_t> foxTable =
+      DbfBuilder().Version(0xF5).FieldOffsets().Field("ID", 'N', 2).Field("NOTES", 'M', 10)
+          .Record({"1", "8"}).Record({"2", "9"}).Build();
+  const Case cases[] = {
+      {{{"T.DBF", MemoTable({"1", "7", "9"})}}, "vorn: T.DBF: no memo file T.DBT beside it\n"},
+      {{{"T.DBF", MemoTable({"1", "7", "9"})}, {"T.DBT", memos}}, "vorn: T.DBF: its memo file: block 7 lies past its end\n"},
+      {{{"T.DBF", foxTable}, {"T.FPT", fpt}}, "vorn: T.DBF: its memo file: the memo of block 8 runs past its end\n"},
+  };
+  for (const Case& c : cases) {
+    Export csv = Exported(c.files, {"/csv", "t"});
+    EXPECT_EQ(csv.error, c.error);
+    EXPECT_NE(csv.output.find("\r\n2,\r\n"), std::string::npos) << csv.output;
+  }
+}
+
+TEST(TableExport, OnlyDataOnStandardOutput) {
+  std::vector<std::uint8_t> index = fixtures::BuildNtx({});
+  std::vector<std::uint8_t> text(700, 'x');
+  Export run = Exported({{"T.DBF", People()}, {"I.NTX", index}, {"N.TXT", text}}, {"/p", "/d", "/json", "*.*"});
+  EXPECT_EQ(run.error, "vorn: I.NTX: not a table, skipped\nvorn: N.TXT: not a table, skipped\n");
+  EXPECT_EQ(run.output, Exported({{"T.DBF", People()}}, {"/json", "t"}).output);
+  EXPECT_EQ(Exported({}, {"/csv", "none"}).error, "vorn: NONE.DBF: no files found\n");
+  EXPECT_EQ(Exported({}, {"/csv", "none"}).output, "");
+  // On the console too: no cut at the terminal's width, no page prompt, but controls are shown as "?".
+  std::vector<std::uint8_t> wide = DbfBuilder().Field("TEXT", 'C', 100).Record({std::string(90, 'w') + "\x1b[2J"})
+                                       .Record({"2"}).Record({"3"}).Record({"4"}).Record({"5"}).Record({"6"})
+                                       .Record({"7"}).Record({"8"}).Record({"9"}).Record({"10"}).Record({"11"}).Build();
+  Export console = Exported({{"T.DBF", wide}}, {"/p", "/csv", "t"}, true);
+  EXPECT_EQ(console.output.substr(0, 6 + 96), "TEXT\r\n" + std::string(90, 'w') + "?[2J\r\n");
+  EXPECT_EQ(console.output.find("More"), std::string::npos);
+  EXPECT_EQ(Exported({{"T.DBF", wide}}, {"/json", "t"}, true).output.find('\x1b'), std::string::npos);
+}
+
+TEST(TableExport, TheLaterOfTheLayoutOptionsWins) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Build();
+  std::string csv = Exported({{"T.DBF", table}}, {"/csv", "t"}).output;
+  std::string sdf = Exported({{"T.DBF", table}}, {"/do", "/sdf", "t"}).output;
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/do", "/sdf", "/csv", "t"}).output, csv);
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/csv", "/do", "/sdf", "t"}).output, sdf);
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/json", "/csv", "t"}).output, csv);
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/csv", "/id", "t"}).output, Exported({{"T.DBF", table}}, {"/id", "t"}).output);
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/id", "/csv", "t"}).output, csv);
+  // Tables are recognised as /x recognises them: one the plain test refuses is exported too.
+  std::vector<std::uint8_t> later = DbfBuilder().Version(0x83).FieldOffsets().Field("N", 'C', 3).Record({"ONE"}).Build();
+  EXPECT_EQ(Exported({{"T.DBF", later}}, {"/csv", "t"}).output, csv);
+  // Several tables follow one another, each with its header row.
+  EXPECT_EQ(Exported({{"A.DBF", table}, {"B.DBF", table}}, {"/csv", "*.dbf"}).output, csv + csv);
+}
+
+}  // namespace
+}  // namespace vorn
