@@ -5,11 +5,24 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The value writer runs once per field of every record: kept in the record loop.
+#if defined(__GNUC__)
+#define VORN_INLINE [[gnu::always_inline]] inline
+#else
+#define VORN_INLINE inline
+#endif
+
 #include "formats/binary_values.h"
 #include "formats/dbf_versions.h"
+#include "reports/field_copy.h"
 #include "text/utf8.h"
 
 namespace vorn {
@@ -25,6 +38,10 @@ struct ExportField {
   int nullBit = -1;    // the bit of _NullFlags that makes the value null
   int lengthBit = -1;  // the bit that says a varchar's length is in its last byte
   std::string name;    // as stored
+  std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
+  std::size_t prefixLength = 0;
+  std::size_t room = 0;  // the most the prefix and the value take
+  bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
 };
 
 // Stored bytes are converted this many at a time; one stored byte gives at most kGrowth output bytes
@@ -32,6 +49,17 @@ struct ExportField {
 constexpr std::size_t kPiece = 8192;
 constexpr std::size_t kGrowth = 6;
 static_assert(kPiece * kGrowth + 64 <= kMaxRoom);
+
+// Eight bytes at a time: whether any of them is a control, DEL, above ASCII, or one of `a` and `b` (each
+// repeated in every byte). A false alarm only sends the word through the byte-by-byte path.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t HasZeroByte(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b) {
+  return ((word & kHighBits) | ((word - kOnes * 0x20) & ~word & kHighBits) | HasZeroByte(word ^ (kOnes * 0x7F)) |
+          HasZeroByte(word ^ a) | HasZeroByte(word ^ b)) != 0;
+}
+
 
 ValueKind KindOf(const FieldDescriptor& field, BinaryType binary) {
   if (binary == BinaryType::MemoBlock) return ValueKind::Memo;
@@ -75,39 +103,20 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
   return fields;
 }
 
-std::string_view TrimmedRight(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
-std::string_view TrimmedBoth(std::string_view text) {
-  text = TrimmedRight(text);
-  std::size_t first = 0;
-  while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
-  return text.substr(first);
-}
-
-bool IsDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int Number(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
 // Eight digits that name a day of the years 1 to 9999.
 bool IsCalendarDate(std::string_view stored) {
-  if (stored.size() != 8 || !IsDigits(stored)) return false;
-  int year = Number(stored.substr(0, 4));
-  int month = Number(stored.substr(4, 2));
-  int day = Number(stored.substr(6, 2));
+  if (stored.size() != 8) return false;
+  std::uint64_t word;
+  std::memcpy(&word, stored.data(), 8);
+  // Every byte a digit: none below "0", none above "9".
+  if ((((word - kOnes * '0') | (word + kOnes * (0x7F - '9'))) & kHighBits) != 0) return false;
+  auto digit = [&](std::size_t i) { return stored[i] - '0'; };
+  int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  int month = digit(4) * 10 + digit(5);
+  int day = digit(6) * 10 + digit(7);
   static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= (leap ? 29 : 28);
+  return month != 2 || day < 29 || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 // A stored number in JSON's form: "+" dropped, leading zeros dropped, "0" before a bare point, a bare point at
@@ -151,132 +160,271 @@ std::string JsonNumber(std::string_view text) {
   return out + exponent;
 }
 
-// How the two formats write a text's characters.
-struct CsvEscape {
-  bool terminalSafe;
-  char* operator()(char* at, unsigned char c) const {
-    if (c == '"') {
-      *at++ = '"';
-      *at++ = '"';
-    } else if (terminalSafe && (c < 0x20 || c == 0x7F)) {
-      *at++ = '?';
-    } else {
-      *at++ = static_cast<char>(c);
-    }
-    return at;
+// Copies the run of plain bytes that begins `in` (none a control, DEL, above ASCII, `a` or `b`) to `out` and
+// answers its length. It may write up to 16 bytes past the run (the room's slack covers that), and, when
+// `readable` says 16 bytes past the text's end may be read (a record in the read buffer), it reads them too.
+inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, char a, char b, bool readable) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i blank = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  // Signed bytes: those above ASCII are negative, so below a blank too.
+  auto special = [&](__m128i x) {
+    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
+    return static_cast<unsigned>(_mm_movemask_epi8(bad));
+  };
+  for (; i + 16 <= size; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    if (unsigned mask = special(x); mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
   }
-};
-
-struct JsonEscape {
-  char* operator()(char* at, unsigned char c) const {
-    static constexpr char kHex[] = "0123456789abcdef";
-    char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
-               : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
-    if (named != 0) {
-      *at++ = '\\';
-      *at++ = named;
-    } else if (c < 0x20 || c == 0x7F) {
-      std::memcpy(at, "\\u00", 4);
-      at[4] = kHex[c >> 4];
-      at[5] = kHex[c & 15];
-      at += 6;
-    } else {
-      *at++ = static_cast<char>(c);
-    }
-    return at;
+  if (i == size) return size;
+  if (readable) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    unsigned mask = special(x) & ((1u << (size - i)) - 1);
+    return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
-};
-
-// Writes `text` through `escape`: each stored byte converted by the table of its code page, or, for
-// `isUtf8` text, its bytes as they are.
-template <typename Escape>
-void WriteEscaped(DataOut& out, std::string_view text, const ExportText& conversion, bool isUtf8, const Escape& escape) {
-  while (!text.empty()) {
-    std::size_t piece = std::min(text.size(), kPiece);
-    char* start = out.Room(piece * kGrowth);
-    char* at = start;
-    for (std::size_t i = 0; i < piece; ++i) {
-      auto c = static_cast<unsigned char>(text[i]);
-      if (c < 0x80) {
-        at = escape(at, c);
-      } else if (isUtf8) {
-        *at++ = static_cast<char>(c);
-      } else {
-        std::string_view utf8 = conversion.Utf8Of(c);
-        std::memcpy(at, utf8.data(), 4);
-        at += utf8.size();
-      }
-    }
-    out.Advance(static_cast<std::size_t>(at - start));
-    text.remove_prefix(piece);
+  if (size >= 16) {
+    // The sixteen bytes that end the text; those before `i` among them are plain and already written.
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), x);
+    unsigned mask = special(x) >> (16 - (size - i)) << (16 - (size - i));
+    return mask != 0 ? size - 16 + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
+#else
+  (void)readable;
+#endif
+  const std::uint64_t wordA = kOnes * static_cast<unsigned char>(a);
+  const std::uint64_t wordB = kOnes * static_cast<unsigned char>(b);
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (HasSpecialByte(word, wordA, wordB)) break;
+    std::memcpy(out + i, &word, 8);
+  }
+  for (; i < size; ++i) {
+    auto c = static_cast<unsigned char>(in[i]);
+    if (c < 0x20 || c >= 0x7F || in[i] == a || in[i] == b) return i;
+    out[i] = in[i];
+  }
+  return size;
 }
+
+#if defined(__SSE2__)
+// A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
+// length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
+// ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
+struct FieldScan {
+  std::size_t kept;
+  bool plain;
+};
+inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a, char b) {
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t kept = 0;
+  std::size_t firstSpecial = width;
+  for (std::size_t i = 0; i < width; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    unsigned valid = width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1;
+    unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, blank), _mm_cmpeq_epi8(x, zero))));
+    unsigned shown = ~blanks & valid;
+    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
+    unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bad)) & valid & ~blanks;
+    std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
+    kept = shown != 0 ? last : kept;
+    std::size_t first = i + static_cast<std::size_t>(std::countr_zero(special | 0x10000u));
+    firstSpecial = std::min(firstSpecial, first);
+  }
+  return {kept, firstSpecial >= kept};
+}
+#endif
+
+// The stored text without trailing blanks and NULs, eight bytes at a time: a byte or'ed with a blank is a
+// blank only when it was a blank or a NUL.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  std::size_t end = text.size();
+  constexpr std::uint64_t kBlanks = kOnes * ' ';
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + end - 8, 8);
+      std::uint64_t kept = (word | kBlanks) ^ kBlanks;  // zero bytes for blanks and NULs
+      if (kept != 0) return text.substr(0, end - static_cast<std::size_t>(std::countl_zero(kept) / 8));
+      end -= 8;
+    }
+  }
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
+}
+
+// Without blanks and NULs on either side, eight bytes at a time.
+std::string_view WithoutBlanks(std::string_view text) {
+  text = WithoutTrailingBlanks(text);
+  std::size_t first = 0;
+  constexpr std::uint64_t kBlanks = kOnes * ' ';
+  if constexpr (std::endian::native == std::endian::little) {
+    while (first + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + first, 8);
+      std::uint64_t kept = (word | kBlanks) ^ kBlanks;
+      if (kept != 0) return text.substr(first + static_cast<std::size_t>(std::countr_zero(kept) / 8));
+      first += 8;
+    }
+  }
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
+  return text.substr(first);
+}
+
+// A number already in JSON's form (the usual case), which needs no rewriting.
+bool IsJsonNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits || (text[digits] == '0' && i - digits > 1)) return false;
+  if (i < text.size() && text[i] == '.') {
+    std::size_t fraction = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == fraction) return false;
+  }
+  return i == text.size();
+}
+
+// How a byte of a text is written.
+enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, kEscape };
 
 class Exporter {
  public:
   Exporter(LineWriter& writer, const DbfTable& table, MemoSource& memos, const ExportText& text,
            const ExportOptions& options, std::string_view tableName)
       : writer_(writer), out_(writer), memos_(memos), text_(text), options_(options), tableName_(tableName),
-        csv_{text.terminalSafe()}, fields_(ExportFields(table)) {
-    for (unsigned char c : {static_cast<unsigned char>(options.separator), static_cast<unsigned char>('"'),
-                            static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
-      quoted_[c] = true;
-    for (const ExportField& field : fields_)
-      if (field.kind == ValueKind::NullFlags) nullFlags_ = &field;
+        json_(options.format == ExportFormat::Json), fields_(ExportFields(table)) {
+    bool safe = text.terminalSafe();
+    for (int c = 0; c < 256; ++c) {
+      bool control = c < 0x20 || c == 0x7F;
+      csvClass_[c] = c >= 0x80 ? kHigh : control ? (safe ? kControl : kPlain) : kPlain;
+      jsonClass_[c] = c >= 0x80 ? kHigh : control ? kEscape : kPlain;
+    }
+    if (!safe) csvClass_['\r'] = csvClass_['\n'] = kQuoteTrigger;
+    csvClass_['"'] = kQuote;
+    csvClass_[static_cast<unsigned char>(options.separator)] = kQuoteTrigger;
+    jsonClass_['"'] = jsonClass_['\\'] = kEscape;
+    separatorWord_ = kOnes * static_cast<unsigned char>(options.separator);
+    bool first = !options.withDeleted;
+    for (ExportField& field : fields_) {
+      if (field.kind == ValueKind::NullFlags) {
+        nullFlags_ = field;
+        hasNullFlags_ = true;
+        continue;
+      }
+      std::string prefix;
+      if (json_) {
+        prefix = first ? "{" : ",";
+        prefix += Escaped(field.name) + ":";
+      } else if (!first) {
+        prefix = std::string(1, options.separator);
+      }
+      field.prefixLength = prefix.size();
+      field.prefix = prefix + std::string(kBlock, '\0');  // block copies read past the end
+      field.room = field.prefixLength + field.width * kGrowth + 40;
+      field.inRoom = field.kind != ValueKind::Memo && field.room <= kMaxRoom;
+      shown_.push_back(field);
+      first = false;
+    }
+    // A record whose values all fit one room of the output is written in one, without a check per field.
+    recordRoom_ = 16;
+    oneRoom_ = true;
+    for (const ExportField& field : shown_) {
+      recordRoom_ += field.room;
+      oneRoom_ = oneRoom_ && field.inRoom;
+    }
+    oneRoom_ = oneRoom_ && recordRoom_ <= kMaxRoom;
   }
 
   void Header() {
-    if (options_.format == ExportFormat::Json) return;
-    bool first = true;
-    if (options_.withDeleted) {
-      out_.Append("_deleted");
+    if (json_) return;
+    std::string line = options_.withDeleted ? "_deleted" : "";
+    bool first = !options_.withDeleted;
+    for (const ExportField& field : shown_) {
+      if (!first) line += options_.separator;
       first = false;
+      std::string name = Escaped(field.name);
+      line += name;
     }
-    for (const ExportField& field : fields_) {
-      if (field.kind == ValueKind::NullFlags) continue;
-      if (!first) out_.Append(std::string_view(&options_.separator, 1));
-      first = false;
-      CsvText(field.name);
-    }
-    out_.Append("\r\n");
+    Put(line);
+    Put("\r\n");
   }
 
-  // One record, whose bytes `field` gives field by field.
+  // One record, whose bytes `bytes` gives field by field.
   template <typename Bytes>
   void Record(bool deleted, Bytes& bytes) {
     if (deleted && !options_.withDeleted) return;
-    std::string_view flags = nullFlags_ != nullptr ? bytes(*nullFlags_) : std::string_view();
-    std::string nullBytes(flags);  // the next field's bytes may take the place of the view
-    bool json = options_.format == ExportFormat::Json;
-    bool first = true;
-    if (json) out_.Append("{");
     if (options_.withDeleted) {
-      if (json) {
-        out_.Append(deleted ? "\"_deleted\":true" : "\"_deleted\":false");
+      if (json_) {
+        Put(deleted ? "{\"_deleted\":true" : "{\"_deleted\":false");
       } else if (deleted) {
-        out_.Append("*");
+        Put("*");
       }
-      first = false;
     }
-    for (const ExportField& field : fields_) {
-      if (field.kind == ValueKind::NullFlags) continue;
-      if (!first) out_.Append(json ? std::string_view(",") : std::string_view(&options_.separator, 1));
-      first = false;
-      if (json) {
-        out_.Append("\"");
-        WriteEscaped(out_, field.name, text_, false, JsonEscape{});
-        out_.Append("\":");
+    if (hasNullFlags_) {
+      std::string_view flags = bytes(nullFlags_);
+      std::array<char, 32> nullBytes{};
+      std::size_t nullCount = std::min(flags.size(), nullBytes.size());
+      std::memcpy(nullBytes.data(), flags.data(), nullCount);  // the next field's bytes may take the view's place
+      Fields<true>(bytes, std::string_view(nullBytes.data(), nullCount));
+    } else if (oneRoom_) {
+      char* start = out_.Room(recordRoom_);
+      char* at = start;
+      for (const ExportField& field : shown_) {
+        if (json_) {
+          CopyBlocks(at, field.prefix.data(), field.prefixLength);
+        } else {
+          *at = options_.separator;  // the first field's prefix is empty: the next value covers it
+        }
+        at = Value(at + field.prefixLength, field, bytes(field));
       }
-      if (IsBitSet(nullBytes, field.nullBit)) {
-        if (json) out_.Append("null");
+      out_.Advance(static_cast<std::size_t>(at - start));
+    } else {
+      Fields<false>(bytes, std::string_view());
+    }
+    if (json_) {
+      Put(shown_.empty() && !options_.withDeleted ? "{}\n" : "}\n");
+    } else {
+      Put("\r\n");
+    }
+  }
+
+  template <bool kNulls, typename Bytes>
+  void Fields(Bytes& bytes, std::string_view nulls) {
+    for (const ExportField& field : shown_) {
+      bool isNull = kNulls && IsBitSet(nulls, field.nullBit);
+      std::string_view stored = isNull ? std::string_view() : bytes(field);
+      if (kNulls && !isNull && field.kind == ValueKind::VarText && IsBitSet(nulls, field.lengthBit) && !stored.empty())
+        stored = stored.substr(0, std::min<std::size_t>(static_cast<std::uint8_t>(stored.back()), stored.size() - 1));
+      if (field.inRoom || isNull) {
+        char* start = out_.Room(field.room);
+        CopyBlocks(start, field.prefix.data(), field.prefixLength);
+        char* at = start + field.prefixLength;
+        at = isNull ? Null(at) : Value(at, field, stored);
+        out_.Advance(static_cast<std::size_t>(at - start));
         continue;
       }
-      std::string_view stored = bytes(field);
-      if (field.kind == ValueKind::VarText && IsBitSet(nullBytes, field.lengthBit) && !stored.empty())
-        stored = stored.substr(0, std::min<std::size_t>(static_cast<std::uint8_t>(stored.back()), stored.size() - 1));
-      Value(field, stored);
+      Put(std::string_view(field.prefix.data(), field.prefixLength));
+      if (field.kind == ValueKind::Memo) {
+        Memo(stored);
+      } else {
+        WideText(WithoutTrailingBlanks(stored));
+      }
     }
-    out_.Append(json ? "}\n" : "\r\n");
   }
 
   void End() {
@@ -290,184 +438,331 @@ class Exporter {
     return (static_cast<std::uint8_t>(flags[static_cast<std::size_t>(bit / 8)]) >> (bit % 8) & 1) != 0;
   }
 
-  void Null() {
-    if (options_.format == ExportFormat::Json) out_.Append("null");
+  void Put(std::string_view text) { out_.Append(text); }
+
+  // A stored text (a name) as the format writes it, quotes included, for the once-a-table texts.
+  std::string Escaped(std::string_view stored) {
+    std::string out(stored.size() * kGrowth + 8, '\0');
+    char* end = json_ ? JsonText(out.data(), stored) : CsvText(out.data(), stored);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
   }
 
-  // ASCII written by the exporter itself: digits, dates, true and false.
-  void Plain(std::string_view text) { out_.Append(text); }
-
-  void Text(std::string_view stored) {
-    if (options_.format == ExportFormat::Json) {
-      JsonText(stored);
-    } else {
-      CsvText(stored);
+  char* Null(char* at) const {
+    if (json_) {
+      std::memcpy(at, "null", 4);
+      at += 4;
     }
+    return at;
   }
 
-  void JsonText(std::string_view stored) {
-    out_.Append("\"");
-    if (text_.byteWise()) {
-      WriteEscaped(out_, stored, text_, false, JsonEscape{});
-    } else {
-      WriteEscaped(out_, text_.Convert(stored), text_, true, JsonEscape{});
+  char* Copy(char* at, std::string_view text) const {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+
+  // The byte `c` of a text: a high byte as the UTF-8 of its code page, or as it is when the text is UTF-8.
+  char* High(char* at, unsigned char c, bool isUtf8) const {
+    if (isUtf8) {
+      *at++ = static_cast<char>(c);
+      return at;
     }
-    out_.Append("\"");
+    std::string_view utf8 = text_.Utf8Of(c);
+    std::memcpy(at, utf8.data(), 4);
+    return at + utf8.size();
   }
 
-  bool NeedsQuotes(std::string_view text) const {
-    if (text.empty()) return false;
-    if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
-    return std::any_of(text.begin(), text.end(), [&](char c) { return quoted_[static_cast<unsigned char>(c)]; });
-  }
-
-  // A stored text (a field name too) in the table's code page.
-  void CsvText(std::string_view stored) {
-    std::string utf8;
+  // A stored text as a CSV field: quoted when it holds the separator, a quote or a line end, or begins or
+  // ends with a blank. It is written unquoted and moved one byte on if it turns out to need quotes.
+  // `readable`: 16 bytes past the text may be read.
+  char* CsvText(char* at, std::string_view stored, bool readable = false) {
     bool isUtf8 = !text_.byteWise();
     if (isUtf8) {
-      utf8 = text_.Convert(stored);
-      stored = utf8;
+      converted_ = text_.Convert(stored);
+      stored = converted_;
     }
-    bool quotes = NeedsQuotes(stored);
-    if (quotes) out_.Append("\"");
-    WriteEscaped(out_, stored, text_, isUtf8, csv_);
-    if (quotes) out_.Append("\"");
+    char* start = at;
+    bool quote = !stored.empty() && (stored.front() == ' ' || stored.front() == '\t' || stored.back() == ' ' ||
+                                     stored.back() == '\t');
+    const char* in = stored.data();
+    std::size_t size = stored.size();
+    std::size_t i = 0;
+    while (i < size) {
+      std::size_t run = CopyPlainRun(at, in + i, size - i, options_.separator, '"', readable && !isUtf8);
+      at += run;
+      i += run;
+      if (i == size) break;
+      auto c = static_cast<unsigned char>(in[i++]);
+      switch (csvClass_[c]) {
+        case kQuoteTrigger: quote = true; [[fallthrough]];
+        case kPlain: *at++ = static_cast<char>(c); break;
+        case kQuote:
+          quote = true;
+          *at++ = '"';
+          *at++ = '"';
+          break;
+        case kControl: *at++ = '?'; break;
+        case kHigh: at = High(at, c, isUtf8); break;
+        default: break;
+      }
+    }
+    if (quote) {
+      std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
+      *start = '"';
+      ++at;
+      *at++ = '"';
+    }
+    return at;
   }
 
-  void Value(const ExportField& field, std::string_view stored) {
-    bool json = options_.format == ExportFormat::Json;
+  // A stored text as a JSON string.
+  char* JsonText(char* at, std::string_view stored, bool readable = false) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    bool isUtf8 = !text_.byteWise();
+    if (isUtf8) {
+      converted_ = text_.Convert(stored);
+      stored = converted_;
+    }
+    *at++ = '"';
+    const char* in = stored.data();
+    std::size_t size = stored.size();
+    std::size_t i = 0;
+    while (i < size) {
+      std::size_t run = CopyPlainRun(at, in + i, size - i, '"', '\\', readable && !isUtf8);
+      at += run;
+      i += run;
+      if (i == size) break;
+      auto c = static_cast<unsigned char>(in[i++]);
+      switch (jsonClass_[c]) {
+        case kPlain: *at++ = static_cast<char>(c); break;
+        case kHigh: at = High(at, c, isUtf8); break;
+        default: {
+          char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
+                     : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
+          *at++ = '\\';
+          if (named != 0) {
+            *at++ = named;
+          } else {
+            std::memcpy(at, "u00", 3);
+            at[3] = kHex[c >> 4];
+            at[4] = kHex[c & 15];
+            at += 5;
+          }
+        }
+      }
+    }
+    *at++ = '"';
+    return at;
+  }
+
+  char* Text(char* at, std::string_view stored, bool readable) {
+    return json_ ? JsonText(at, stored, readable) : CsvText(at, stored, readable);
+  }
+
+  // Writes the value of `field` at `at`, which has room for kGrowth bytes a stored byte and 40 more. `stored`
+  // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read.
+  VORN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
     switch (field.kind) {
       case ValueKind::Text:
-      case ValueKind::VarText: Text(TrimmedRight(stored)); return;
+#if defined(__SSE2__)
+      {
+        // The common case in one pass: plain text, written as it stands, cut at its trailing blanks.
+        char* text = json_ ? at + 1 : at;
+        FieldScan scan = json_ ? ScanField(text, stored.data(), stored.size(), '"', '\\')
+                               : ScanField(text, stored.data(), stored.size(), options_.separator, '"');
+        if (scan.plain && text_.byteWise() && (json_ || scan.kept == 0 || (stored[0] != ' '))) {
+          if (!json_) return text + scan.kept;
+          *at = '"';
+          text[scan.kept] = '"';
+          return text + scan.kept + 1;
+        }
+      }
+#endif
+        return Text(at, WithoutTrailingBlanks(stored), true);
+      case ValueKind::VarText: return Text(at, WithoutTrailingBlanks(stored), true);
       case ValueKind::Number: {
-        std::string_view digits = TrimmedBoth(stored);
-        if (!json) {
-          CsvText(digits);
-          return;
+        std::string_view digits = WithoutBlanks(stored);
+        if (!json_) {
+          // Digits, a sign and a point are plain: the usual number is copied as it stands.
+          std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), options_.separator, '"', true);
+          return run == digits.size() ? at + run : CsvText(at, digits, true);
         }
+        if (IsJsonNumber(digits)) return Copy(at, digits);
         std::string number = JsonNumber(digits);
-        Plain(number.empty() ? std::string_view("null") : std::string_view(number));
-        return;
+        return number.empty() ? Null(at) : Copy(at, number);
       }
-      case ValueKind::Date: {
-        std::string_view date = TrimmedRight(stored);
-        if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) {
-          Null();
-          return;
-        }
-        if (IsCalendarDate(date)) {
-          std::string iso = std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" +
-                            std::string(date.substr(6, 2));
-          if (json) {
-            Plain("\"" + iso + "\"");
-          } else {
-            Plain(iso);
-          }
-          return;
-        }
-        Text(date);
-        return;
-      }
+      case ValueKind::Date: return Date(at, stored);
       case ValueKind::Logical: {
         char c = stored.empty() ? ' ' : stored[0];
         bool truth = c == 'T' || c == 't' || c == 'Y' || c == 'y';
         bool falsity = c == 'F' || c == 'f' || c == 'N' || c == 'n';
-        if (!truth && !falsity) {
-          Null();
-        } else if (json) {
-          Plain(truth ? "true" : "false");
-        } else {
-          Plain(truth ? "T" : "F");
-        }
-        return;
+        if (!truth && !falsity) return Null(at);
+        if (json_) return Copy(at, truth ? "true" : "false");
+        return Copy(at, truth ? "T" : "F");
       }
-      case ValueKind::Binary: Binary(field, stored); return;
-      case ValueKind::Memo: Memo(stored); return;
-      case ValueKind::NullFlags: return;
+      case ValueKind::Binary: return Binary(at, field, stored);
+      case ValueKind::Memo:
+      case ValueKind::NullFlags: return at;
     }
+    return at;
   }
 
-  void Binary(const ExportField& field, std::string_view stored) {
+  char* Date(char* at, std::string_view stored) {
+    std::string_view date = stored.size() == 8 && IsCalendarDate(stored) ? stored : WithoutTrailingBlanks(stored);
+    if (date.data() != stored.data() || date.size() != 8 || !IsCalendarDate(date)) {
+      if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);
+      if (!IsCalendarDate(date)) return Text(at, date, true);
+    }
+    if (json_) *at++ = '"';
+    at = Copy(at, date.substr(0, 4));
+    *at++ = '-';
+    at = Copy(at, date.substr(4, 2));
+    *at++ = '-';
+    at = Copy(at, date.substr(6, 2));
+    if (json_) *at++ = '"';
+    return at;
+  }
+
+  char* Binary(char* at, const ExportField& field, std::string_view stored) {
     char text[32];
     std::size_t length =
         stored.size() == field.width
             ? BinaryText(field.binary, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text)
             : 0;
     std::string_view value(text, length);
-    bool json = options_.format == ExportFormat::Json;
     if (field.binary == BinaryType::DateTime) {
-      if (value.size() != 14 || value[0] == '*') {
-        Null();
-        return;
-      }
-      std::string iso = std::string(value.substr(0, 4)) + "-" + std::string(value.substr(4, 2)) + "-" +
-                        std::string(value.substr(6, 2)) + "T" + std::string(value.substr(8, 2)) + ":" +
-                        std::string(value.substr(10, 2)) + ":" + std::string(value.substr(12, 2));
-      Plain(json ? "\"" + iso + "\"" : iso);
-      return;
+      if (value.size() != 14 || value[0] == '*') return Null(at);
+      if (json_) *at++ = '"';
+      at = Copy(at, value.substr(0, 4));
+      *at++ = '-';
+      at = Copy(at, value.substr(4, 2));
+      *at++ = '-';
+      at = Copy(at, value.substr(6, 2));
+      *at++ = 'T';
+      at = Copy(at, value.substr(8, 2));
+      *at++ = ':';
+      at = Copy(at, value.substr(10, 2));
+      *at++ = ':';
+      at = Copy(at, value.substr(12, 2));
+      if (json_) *at++ = '"';
+      return at;
     }
     // JSON has no NaN or infinity.
-    bool number = !value.empty() && value.find_first_of("ni") == std::string_view::npos;
-    if (json && !number) {
-      Plain("null");
-      return;
+    if (value.empty() || (json_ && value.find_first_of("ni") != std::string_view::npos)) return Null(at);
+    return Copy(at, value);
+  }
+
+  // A text wider than one room of the output: decided over the whole, then written piece by piece.
+  void WideText(std::string_view stored) {
+    std::string converted;
+    bool isUtf8 = !text_.byteWise();
+    if (isUtf8) {
+      converted = text_.Convert(stored);
+      stored = converted;
     }
-    Plain(value);
+    bool quotes = json_ || NeedsQuotes(stored);
+    if (quotes) Put("\"");
+    Pieces(stored, isUtf8);
+    if (quotes) Put("\"");
+  }
+
+  bool NeedsQuotes(std::string_view text) const {
+    if (text.empty()) return false;
+    if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
+    return std::any_of(text.begin(), text.end(), [&](char c) { return IsQuotedByte(c); });
+  }
+
+  bool IsQuotedByte(char c) const {
+    std::uint8_t type = csvClass_[static_cast<unsigned char>(c)];
+    return type == kQuote || type == kQuoteTrigger;
+  }
+
+  // The characters of `text` without the quotes around them, in pieces that each fit a room.
+  void Pieces(std::string_view text, bool isUtf8) {
+    while (!text.empty()) {
+      std::size_t piece = std::min(text.size(), kPiece);
+      char* start = out_.Room(piece * kGrowth + 2);
+      char* at = start;
+      for (std::size_t i = 0; i < piece; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+          at = High(at, c, isUtf8);
+        } else if (json_) {
+          at = JsonByte(at, c);
+        } else {
+          at = CsvByte(at, c);
+        }
+      }
+      out_.Advance(static_cast<std::size_t>(at - start));
+      text.remove_prefix(piece);
+    }
+  }
+
+  char* CsvByte(char* at, unsigned char c) const {
+    switch (csvClass_[c]) {
+      case kQuote:
+        *at++ = '"';
+        *at++ = '"';
+        return at;
+      case kControl: *at++ = '?'; return at;
+      default: *at++ = static_cast<char>(c); return at;
+    }
+  }
+
+  char* JsonByte(char* at, unsigned char c) {
+    if (jsonClass_[c] == kPlain) {
+      *at++ = static_cast<char>(c);
+      return at;
+    }
+    // The one-byte text's JSON form, without its quotes.
+    char text[8];
+    char* end = JsonText(text, std::string_view(reinterpret_cast<const char*>(&c), 1));
+    return Copy(at, std::string_view(text + 1, static_cast<std::size_t>(end - text) - 2));
   }
 
   void Memo(std::string_view stored) {
     std::optional<std::uint64_t> block = MemoBlockOf(stored);
     if (!block || *block == 0) {
-      Null();
+      if (json_) Put("null");
       return;
     }
     if (memos_.file == nullptr) {
       Tell(memos_.missing);
-      Null();
+      if (json_) Put("null");
       return;
     }
     MemoLookup lookup = FindMemo(*memos_.file, *block);
     if (!lookup.place) {
       Tell("its memo file: " + lookup.problem);
-      Null();
+      if (json_) Put("null");
       return;
     }
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
-    bool json = options_.format == ExportFormat::Json;
-    bool quotes = json;
-    if (!json) quotes = MemoNeedsQuotes(reader, place);
-    if (quotes) out_.Append("\"");
+    bool quotes = json_ || MemoNeedsQuotes(reader, place);
+    if (quotes) Put("\"");
     // A UTF-8 sequence cut by the end of a piece is held back for the next.
     std::string carry;
     SeekTo(reader, place.offset);
     std::uint64_t left = place.length;
     while (left > 0) {
-      std::span<const std::uint8_t> piece = PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+      std::span<const std::uint8_t> piece =
+          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
       if (piece.empty()) break;  // the memo file has shrunk
       SkipBytes(reader, piece.size());
       left -= piece.size();
       std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
       if (text_.byteWise()) {
-        MemoPiece(bytes, false);
+        Pieces(bytes, false);
         continue;
       }
       carry.append(bytes);
       std::size_t complete = left == 0 ? carry.size() : CompleteUtf8Prefix(carry);
-      MemoPiece(text_.Convert(std::string_view(carry).substr(0, complete)), true);
+      Pieces(text_.Convert(std::string_view(carry).substr(0, complete)), true);
       carry.erase(0, complete);
     }
-    if (!carry.empty()) MemoPiece(text_.Convert(carry), true);
-    if (quotes) out_.Append("\"");
-  }
-
-  void MemoPiece(std::string_view text, bool isUtf8) {
-    if (options_.format == ExportFormat::Json) {
-      WriteEscaped(out_, text, text_, isUtf8, JsonEscape{});
-    } else {
-      WriteEscaped(out_, text, text_, isUtf8, csv_);
-    }
+    if (!carry.empty()) Pieces(text_.Convert(carry), true);
+    if (quotes) Put("\"");
   }
 
   // The length of `text` without a UTF-8 sequence that its end cuts short.
@@ -490,13 +785,13 @@ class Exporter {
     bool first = true;
     char last = 0;
     while (left > 0) {
-      std::span<const std::uint8_t> piece = PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+      std::span<const std::uint8_t> piece =
+          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
       if (piece.empty()) break;
       std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
       if (first && (bytes.front() == ' ' || bytes.front() == '\t')) return true;
       first = false;
-      if (std::any_of(bytes.begin(), bytes.end(), [&](char c) { return quoted_[static_cast<unsigned char>(c)]; }))
-        return true;
+      if (std::any_of(bytes.begin(), bytes.end(), [&](char c) { return IsQuotedByte(c); })) return true;
       last = bytes.back();
       SkipBytes(reader, piece.size());
       left -= piece.size();
@@ -514,11 +809,18 @@ class Exporter {
   const ExportText& text_;
   const ExportOptions& options_;
   std::string_view tableName_;
-  CsvEscape csv_;
+  bool json_;
   std::vector<ExportField> fields_;
-  const ExportField* nullFlags_ = nullptr;
-  std::array<bool, 256> quoted_{};
+  std::vector<ExportField> shown_;  // the columns: every field but _NullFlags
+  std::size_t recordRoom_ = 0;
+  bool oneRoom_ = false;
+  ExportField nullFlags_;
+  bool hasNullFlags_ = false;
+  std::array<std::uint8_t, 256> csvClass_{};
+  std::array<std::uint8_t, 256> jsonClass_{};
+  std::uint64_t separatorWord_ = 0;
   std::string problem_;  // the first memo that could not be read, told once the table is written
+  std::string converted_;  // a text of a code page that converts text by text, as UTF-8
 };
 
 }  // namespace
@@ -556,9 +858,9 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
         SeekTo(records, start + field.offset);
         std::span<const std::uint8_t> piece = PeekBytes(records, field.width);
         if (piece.size() == field.width) return std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size());
-        scratch.assign(field.width, 0);
-        ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(scratch.data()), scratch.size()));
-        return std::string_view(scratch.data(), scratch.size());
+        scratch.assign(field.width + kReadSlack, 0);  // the slack that texts are read with
+        ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(scratch.data()), field.width));
+        return std::string_view(scratch.data(), field.width);
       };
       exporter.Record(deleted, bytes);
     }
