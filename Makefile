@@ -43,7 +43,7 @@ test-sanitized:
 # The libFuzzer targets, built with clang and both sanitizers, each run for FUZZ_SECONDS; the reports' and
 # the command words' targets also in a build whose buffers are a few hundred bytes, so that small inputs
 # cross the buffers' boundaries.
-FUZZERS = file_reports_fuzzer wide_file_reports_fuzzer command_words_fuzzer keys_and_characters_fuzzer
+FUZZERS = file_reports_fuzzer wide_file_reports_fuzzer exports_fuzzer command_words_fuzzer keys_and_characters_fuzzer
 FUZZ_CMAKE = CXX=clang++ cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_SANITIZE=ON \
   -DVORN_TESTS=OFF -DVORN_WERROR=ON
 

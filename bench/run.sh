@@ -51,11 +51,12 @@ run_table() {  # run_table NAME [wide]
   # Into a pipe, against a copy through one: the reader's side costs the same in both.
   read -r pipe_s _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$table")
   printf '  %-14s %8.3f s\n' "cat | cat" "$pipe_s"
-  # The goals: to a file, SDF within 1.25x cat and the others 1.5x (every layout 1.6x on the wide table);
-  # into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
-  local file_goal pipe_goal
-  for args in "/do /sdf" "/do /dlm" "/do"; do
-    if [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
+  # The goals: to a file, SDF within 1.25x cat and the others 1.5x (every layout 1.6x on the wide table),
+  # the exports 2.0x; into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
+  local file_goal pipe_goal csv_s=""
+  for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json"; do
+    if [ "$args" = /csv ] || [ "$args" = /json ]; then file_goal=2.0
+    elif [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
     if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
@@ -67,6 +68,7 @@ run_table() {  # run_table NAME [wide]
     else
       printf '  vorn %-9s %8.3f s  %5.2f x cat (goal %s)  pipe %5.2f x cat|cat (goal %s)  %6d KiB peak (goal 4096)\n' \
         "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
+      [ "$args" = /csv ] && csv_s=$s
       if [ -n "$baseline" ]; then
         # The same command with the baseline binary, in the same run on the same table.
         # shellcheck disable=SC2086
@@ -78,6 +80,11 @@ run_table() {  # run_table NAME [wide]
       fi
     fi
   done
+  # Another exporter on the same table, where one is installed (Debian's pgdbf): the goal is 3x faster.
+  if [ $smoke = 0 ] && command -v pgdbf >/dev/null; then
+    read -r pg_s _ < <(measure "$work/out" pgdbf "$table")
+    printf '  %-14s %8.3f s  /csv is %5.2f x faster (goal 3)\n' "pgdbf" "$pg_s" "$(ratio "$pg_s" "$csv_s")"
+  fi
   rm -f "$table" "$work/out"
 }
 

@@ -30,6 +30,10 @@ constexpr std::string_view kHelp =
     "  /x          every later table version (dBASE III+ to 7, FoxPro, Visual\n"
     "              FoxPro) and FoxPro IDX index; binary values shown as text, and a\n"
     "              note on each way a table's header disagrees with its file\n"
+    "  /csv[c]     each table's records as CSV (RFC 4180), fields separated by a\n"
+    "              comma or by c; UTF-8, memo texts included, nothing but data\n"
+    "  /json       each table's records as JSON Lines, one object a record\n"
+    "  /del        with /csv or /json: deleted records too, in a _deleted column\n"
     "  /?, /h      the classic usage screen\n"
     "  --help      this text\n"
     "  --version   the version\n"
@@ -47,7 +51,8 @@ constexpr std::string_view kHelp =
     "  vorn people                 the structure of PEOPLE.DBF\n"
     "  vorn /do /sdf people > out  its records as fixed-width lines, into a file\n"
     "  vorn /id '*.*'              the type of every file here\n"
-    "  vorn /x /id '*.*'           the same, naming each later table version\n";
+    "  vorn /x /id '*.*'           the same, naming each later table version\n"
+    "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet or a database\n";
 
 }  // namespace
 

@@ -28,6 +28,7 @@ void Replay(const char* folder, Target target) {
 
 TEST(FuzzCorpus, FileReports) { Replay("file_reports", fuzzing::FuzzFileReports); }
 TEST(FuzzCorpus, WideFileReports) { Replay("wide_file_reports", fuzzing::FuzzWideFileReports); }
+TEST(FuzzCorpus, Exports) { Replay("exports", fuzzing::FuzzExports); }
 TEST(FuzzCorpus, CommandWords) { Replay("command_words", fuzzing::FuzzCommandWords); }
 TEST(FuzzCorpus, KeysAndCharacters) { Replay("keys_and_characters", fuzzing::FuzzKeysAndCharacters); }
 

@@ -24,6 +24,11 @@ std::size_t OutputBound(std::size_t fileSize) { return 2 * 1025 * 65540 + 14400 
 // Read wide, a header of 65,535 bytes holds up to 2,047 fields, with names of up to 31 letters and binary
 // values of up to 25 characters: columns of at most 35.
 std::size_t WideOutputBound(std::size_t fileSize) { return 2 * 2048 * 65540 + 2048 * 35 * (fileSize + 1) + 65536; }
+// The exports: per record (at most one a byte) every field's name and value escaped (six bytes a byte at
+// most), and each memo reference a memo as long as the memo file, which here is the file itself.
+std::size_t ExportOutputBound(std::size_t fileSize) {
+  return (fileSize + 1) * (2048 * 220 + 6 * (fileSize + 1)) + 65536;
+}
 
 bool HasControl(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -37,7 +42,8 @@ bool HasControl(std::string_view text) {
 namespace {
 
 std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<std::vector<std::string>>& commands,
-                          const std::vector<std::deque<int>>& answers, std::size_t (*bound)(std::size_t)) {
+                          const std::vector<std::deque<int>>& answers, std::size_t (*bound)(std::size_t),
+                          bool withMemoFiles = false) {
   if (data.empty()) return {};
   const std::vector<std::vector<std::string>>& kCommands = commands;
   const std::vector<std::deque<int>>& kAnswers = answers;
@@ -45,7 +51,9 @@ std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<
   std::span<const std::uint8_t> file = data.subspan(1);
   FakePlatform platform;
   platform.AddFile("F.DBF", std::vector<std::uint8_t>(file.begin(), file.end()));
-  platform.keys = kAnswers[(choice >> 3) & 3];
+  // The same bytes as the table's memo file, of either form, so memo references reach the memo reader.
+  if (withMemoFiles) platform.AddFile((choice & 0x40) ? "F.FPT" : "F.DBT", std::vector<std::uint8_t>(file.begin(), file.end()));
+  platform.keys = kAnswers[((choice >> 3) & 3) % kAnswers.size()];
   platform.characterDevice = (choice & 0x20) != 0;
   platform.terminalSize = {(choice & 0x40) ? 7 : 0, (choice & 0x80) ? 30 : 0};
   testing::FakeRunResult result = RunFake(platform, kCommands[choice & 7]);
@@ -71,6 +79,14 @@ std::string FuzzWideFileReports(std::span<const std::uint8_t> data) {
       {"/x", "f"},        {"/x", "/d", "/cp:utf8", "f"}, {"/x", "/p", "/do", "f"}, {"/x", "/do", "/dlm;", "f"}};
   static const std::vector<std::deque<int>> kAnswers = {{'n', 'd'}, {'n', 'i'}, {'n', 'n'}, {'y'}};
   return FileReportsOf(data, kCommands, kAnswers, WideOutputBound);
+}
+
+std::string FuzzExports(std::span<const std::uint8_t> data) {
+  static const std::vector<std::vector<std::string>> kCommands = {
+      {"/csv", "f"},        {"/json", "f"},  {"/csv;", "/del", "f"},          {"/json", "/del", "f"},
+      {"/csv", "/cp:utf8", "f"}, {"/json", "/cp:utf8", "f"}, {"/csv", "/cp:1252", "f"}, {"/json", "/del", "*.*"}};
+  static const std::vector<std::deque<int>> kAnswers = {{}};
+  return FileReportsOf(data, kCommands, kAnswers, ExportOutputBound, true);
 }
 
 std::string FuzzCommandWords(std::span<const std::uint8_t> data) {

@@ -13,6 +13,8 @@ namespace vorn::fuzzing {
 std::string FuzzFileReports(std::span<const std::uint8_t> data);
 // The same under /x: the wider recognition, the layouts later headers show, their notes and binary values.
 std::string FuzzWideFileReports(std::span<const std::uint8_t> data);
+// A file through /csv and /json, with the same bytes as its memo file.
+std::string FuzzExports(std::span<const std::uint8_t> data);
 
 // Command-line words (separated by NUL bytes) through the option reader and the expansion.
 std::string FuzzCommandWords(std::span<const std::uint8_t> data);
