@@ -52,7 +52,7 @@ constexpr std::string_view kHelp =
     "  vorn /do /sdf people > out  its records as fixed-width lines, into a file\n"
     "  vorn /id '*.*'              the type of every file here\n"
     "  vorn /x /id '*.*'           the same, naming each later table version\n"
-    "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet or a database\n";
+    "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet\n";
 
 }  // namespace
 
