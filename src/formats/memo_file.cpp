@@ -26,7 +26,8 @@ std::uint64_t LengthToEndMark(FileReader& reader, std::uint64_t offset) {
   SeekTo(reader, offset);
   std::uint64_t length = 0;
   while (true) {
-    std::span<const std::uint8_t> piece = PeekBytes(reader, kReadBufferSize);
+    // A block at a time: asking for more than the buffer still holds would read the file again.
+    std::span<const std::uint8_t> piece = PeekBytes(reader, kDbase3Block);
     if (piece.empty()) return length;
     const void* mark = std::memchr(piece.data(), kEndOfMemo, piece.size());
     if (mark != nullptr) return length + static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(mark) - piece.data());

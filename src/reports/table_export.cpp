@@ -44,11 +44,10 @@ struct ExportField {
   bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
 };
 
-// Stored bytes are converted this many at a time; one stored byte gives at most kGrowth output bytes
-// (a JSON escape of six, or a character of four).
-constexpr std::size_t kPiece = 8192;
+// One stored byte gives at most kGrowth output bytes (a JSON escape of six, or a character of four), and
+// stored bytes are converted a piece at a time that fits one room of the output so.
 constexpr std::size_t kGrowth = 6;
-static_assert(kPiece * kGrowth + 64 <= kMaxRoom);
+constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
 
 // Eight bytes at a time: whether any of them is a control, DEL, above ASCII, or one of `a` and `b` (each
 // repeated in every byte). A false alarm only sends the word through the byte-by-byte path.

@@ -126,8 +126,8 @@ TEST(Options, HelpEndsTheRunBeforeLaterWords) {
 
 TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
   // Written out here, not taken from the program: a new option must be added to the reference too.
-  const char* everyOption[] = {"/p", "/a", "/id", "/d ", "/do", "/sdf", "/dlm[c]", "/cp:NAME", "/x", "/csv[c]", "/json", "/del", "/?", "/h",
-                               "--help", "--version", "-- "};
+  const char* everyOption[] = {"/p",  "/a",      "/id",   "/d ",  "/do", "/sdf", "/dlm[c]", "/cp:NAME",  "/x",
+                               "/csv[c]", "/json", "/del", "/?", "/h", "--help", "--version", "-- "};
   FakePlatform platform;
   vorn::Run run(platform.Interfaces(), {});
   run.consoleMode = ConsoleMode::StandardOutput;
