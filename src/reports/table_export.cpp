@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -245,6 +247,37 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
   }
   return {kept, firstSpecial >= kept};
 }
+
+// A stored number of at most 16 bytes (16 past it readable): its text without the blanks (and NULs) around
+// it, copied to `out` (16 writable). Answers the length, or SIZE_MAX when a byte of it is not plain. With
+// `json`, also SIZE_MAX when the text is not already a JSON number (a sign, digits, at most one point
+// with digits on both sides, no leading zero).
+inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b, bool json) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const unsigned valid = (1u << width) - 1;
+  auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  unsigned blanks = mask(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_setzero_si128())));
+  unsigned shown = ~blanks & valid;
+  if (shown == 0) return 0;
+  unsigned first = static_cast<unsigned>(std::countr_zero(shown));
+  unsigned last = 32 - static_cast<unsigned>(std::countl_zero(shown));
+  unsigned window = ((1u << last) - 1) & ~((1u << first) - 1);
+  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)), _mm_cmpeq_epi8(x, _mm_set1_epi8(b))),
+                             _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+  if ((mask(bad) & window) != 0) return SIZE_MAX;
+  if (json) {
+    unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
+    unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
+    unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
+    unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
+    bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
+              (digits >> start & 1) && (digits >> (last - 1) & 1) && std::popcount(points) <= 1 &&
+              !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
+    if (!ok) return SIZE_MAX;
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first)));
+  return last - first;
+}
 #endif
 
 // The stored text without trailing blanks and NULs, eight bytes at a time: a byte or'ed with a blank is a
@@ -378,7 +411,7 @@ class Exporter {
       std::string_view flags = bytes(nullFlags_);
       std::array<char, 32> nullBytes{};
       std::size_t nullCount = std::min(flags.size(), nullBytes.size());
-      std::memcpy(nullBytes.data(), flags.data(), nullCount);  // the next field's bytes may take the view's place
+      if (nullCount > 0) std::memcpy(nullBytes.data(), flags.data(), nullCount);  // the next field may reuse the view
       Fields<true>(bytes, std::string_view(nullBytes.data(), nullCount));
     } else if (oneRoom_) {
       char* start = out_.Room(recordRoom_);
@@ -580,6 +613,13 @@ class Exporter {
         return Text(at, WithoutTrailingBlanks(stored), true);
       case ValueKind::VarText: return Text(at, WithoutTrailingBlanks(stored), true);
       case ValueKind::Number: {
+#if defined(__SSE2__)
+        if (stored.size() <= 16) {
+          std::size_t length = json_ ? CopyNumber(at, stored.data(), stored.size(), '"', '\\', true)
+                                     : CopyNumber(at, stored.data(), stored.size(), options_.separator, '"', false);
+          if (length != SIZE_MAX && (length != 0 || !json_)) return at + length;
+        }
+#endif
         std::string_view digits = WithoutBlanks(stored);
         if (!json_) {
           // Digits, a sign and a point are plain: the usual number is copied as it stands.
@@ -592,12 +632,20 @@ class Exporter {
       }
       case ValueKind::Date: return Date(at, stored);
       case ValueKind::Logical: {
-        char c = stored.empty() ? ' ' : stored[0];
-        bool truth = c == 'T' || c == 't' || c == 'Y' || c == 'y';
-        bool falsity = c == 'F' || c == 'f' || c == 'N' || c == 'n';
-        if (!truth && !falsity) return Null(at);
-        if (json_) return Copy(at, truth ? "true" : "false");
-        return Copy(at, truth ? "T" : "F");
+        // By table, as the letters come in no order a branch could learn.
+        static constexpr std::array<std::uint8_t, 256> kTruth = [] {
+          std::array<std::uint8_t, 256> truth{};
+          for (char c : {'T', 't', 'Y', 'y'}) truth[static_cast<unsigned char>(c)] = 1;
+          for (char c : {'F', 'f', 'N', 'n'}) truth[static_cast<unsigned char>(c)] = 2;
+          return truth;
+        }();
+        static constexpr char kJsonWords[3][8] = {"null", "true", "false"};
+        static constexpr std::uint8_t kJsonLengths[3] = {4, 4, 5};
+        static constexpr char kCsvWords[3][8] = {"", "T", "F"};
+        static constexpr std::uint8_t kCsvLengths[3] = {0, 1, 1};
+        std::uint8_t truth = kTruth[static_cast<unsigned char>(stored.empty() ? ' ' : stored[0])];
+        std::memcpy(at, json_ ? kJsonWords[truth] : kCsvWords[truth], 8);
+        return at + (json_ ? kJsonLengths[truth] : kCsvLengths[truth]);
       }
       case ValueKind::Binary: return Binary(at, field, stored);
       case ValueKind::Memo:
@@ -607,19 +655,22 @@ class Exporter {
   }
 
   char* Date(char* at, std::string_view stored) {
-    std::string_view date = stored.size() == 8 && IsCalendarDate(stored) ? stored : WithoutTrailingBlanks(stored);
-    if (date.data() != stored.data() || date.size() != 8 || !IsCalendarDate(date)) {
+    if (stored.size() != 8 || !IsCalendarDate(stored)) {
+      std::string_view date = WithoutTrailingBlanks(stored);
       if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);
-      if (!IsCalendarDate(date)) return Text(at, date, true);
+      return Text(at, date, true);
     }
-    if (json_) *at++ = '"';
-    at = Copy(at, date.substr(0, 4));
-    *at++ = '-';
-    at = Copy(at, date.substr(4, 2));
-    *at++ = '-';
-    at = Copy(at, date.substr(6, 2));
-    if (json_) *at++ = '"';
-    return at;
+    // YYYYMMDD as YYYY-MM-DD, in copies of fixed length.
+    char iso[12] = {'"', 0, 0, 0, 0, '-', 0, 0, '-', 0, 0, '"'};
+    std::memcpy(iso + 1, stored.data(), 4);
+    std::memcpy(iso + 6, stored.data() + 4, 2);
+    std::memcpy(iso + 9, stored.data() + 6, 2);
+    if (json_) {
+      std::memcpy(at, iso, 12);
+      return at + 12;
+    }
+    std::memcpy(at, iso + 1, 10);
+    return at + 10;
   }
 
   char* Binary(char* at, const ExportField& field, std::string_view stored) {
@@ -854,6 +905,7 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
       // A record wider than the read buffer, or cut short by the end of the file: field by field, zeros
       // where the file ends.
       auto bytes = [&](const ExportField& field) {
+        if (field.width == 0) return std::string_view("", 0);  // a view that points somewhere, for copies
         SeekTo(records, start + field.offset);
         std::span<const std::uint8_t> piece = PeekBytes(records, field.width);
         if (piece.size() == field.width) return std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size());
