@@ -905,7 +905,9 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
       // A record wider than the read buffer, or cut short by the end of the file: field by field, zeros
       // where the file ends.
       auto bytes = [&](const ExportField& field) {
-        if (field.width == 0) return std::string_view("", 0);  // a view that points somewhere, for copies
+        // A field of no width: a view that points at readable bytes, as the value writers read 16 past it.
+        static constexpr char kNothing[kReadSlack + 1] = {};
+        if (field.width == 0) return std::string_view(kNothing, 0);
         SeekTo(records, start + field.offset);
         std::span<const std::uint8_t> piece = PeekBytes(records, field.width);
         if (piece.size() == field.width) return std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size());
