@@ -40,8 +40,8 @@ test-sanitized:
 	cmake --build build/sanitized -j $(JOBS)
 	cd build/sanitized && ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets, built with clang and both sanitizers, each run for FUZZ_SECONDS; the reports' and
-# the command words' targets also in a build whose buffers are a few hundred bytes, so that small inputs
+# The libFuzzer targets, built with clang and both sanitizers, each run for FUZZ_SECONDS; the reports', the
+# exports' and the command words' targets also in a build whose buffers are a few hundred bytes, so that small inputs
 # cross the buffers' boundaries.
 FUZZERS = file_reports_fuzzer wide_file_reports_fuzzer exports_fuzzer command_words_fuzzer keys_and_characters_fuzzer
 FUZZ_CMAKE = CXX=clang++ cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON -DVORN_SANITIZE=ON \
@@ -51,7 +51,7 @@ fuzz-build:
 	$(FUZZ_CMAKE) -B build/fuzz
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZERS)
 	$(FUZZ_CMAKE) -B build/fuzz-small -DVORN_SMALL_BUFFERS=ON
-	cmake --build build/fuzz-small -j $(JOBS) --target file_reports_fuzzer command_words_fuzzer
+	cmake --build build/fuzz-small -j $(JOBS) --target file_reports_fuzzer exports_fuzzer command_words_fuzzer
 
 fuzz: fuzz-build
 	tools/run_fuzzers.sh $(FUZZ_SECONDS) build/fuzz build/fuzz-small

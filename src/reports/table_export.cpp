@@ -11,10 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // The value writer runs once per field of every record: kept in the record loop.
 #if defined(__GNUC__)
 #define VORN_INLINE [[gnu::always_inline]] inline
@@ -24,6 +20,7 @@
 
 #include "formats/binary_values.h"
 #include "formats/dbf_versions.h"
+#include "reports/export_scan.h"
 #include "reports/field_copy.h"
 #include "text/utf8.h"
 
@@ -50,17 +47,6 @@ struct ExportField {
 // stored bytes are converted a piece at a time that fits one room of the output so.
 constexpr std::size_t kGrowth = 6;
 constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
-
-// Eight bytes at a time: whether any of them is a control, DEL, above ASCII, or one of `a` and `b` (each
-// repeated in every byte). A false alarm only sends the word through the byte-by-byte path.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t HasZeroByte(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
-inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b) {
-  return ((word & kHighBits) | ((word - kOnes * 0x20) & ~word & kHighBits) | HasZeroByte(word ^ (kOnes * 0x7F)) |
-          HasZeroByte(word ^ a) | HasZeroByte(word ^ b)) != 0;
-}
-
 
 ValueKind KindOf(const FieldDescriptor& field, BinaryType binary) {
   if (binary == BinaryType::MemoBlock) return ValueKind::Memo;
@@ -102,233 +88,6 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
     fields.push_back(field);
   }
   return fields;
-}
-
-// Eight digits that name a day of the years 1 to 9999.
-bool IsCalendarDate(std::string_view stored) {
-  if (stored.size() != 8) return false;
-  std::uint64_t word;
-  std::memcpy(&word, stored.data(), 8);
-  // Every byte a digit: none below "0", none above "9".
-  if ((((word - kOnes * '0') | (word + kOnes * (0x7F - '9'))) & kHighBits) != 0) return false;
-  auto digit = [&](std::size_t i) { return stored[i] - '0'; };
-  int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-  int month = digit(4) * 10 + digit(5);
-  int day = digit(6) * 10 + digit(7);
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-  return month != 2 || day < 29 || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// A stored number in JSON's form: "+" dropped, leading zeros dropped, "0" before a bare point, a bare point at
-// the end dropped; the digits themselves never change. Empty when the text is no number.
-std::string JsonNumber(std::string_view text) {
-  std::string out;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    if (text[i] == '-') out += '-';
-    ++i;
-  }
-  std::size_t intStart = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  std::string_view whole = text.substr(intStart, i - intStart);
-  std::string_view fraction;
-  if (i < text.size() && text[i] == '.') {
-    std::size_t fractionStart = ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    fraction = text.substr(fractionStart, i - fractionStart);
-  }
-  if (whole.empty() && fraction.empty()) return {};
-  std::string exponent;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    exponent += 'e';
-    ++i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) exponent += text[i++];
-    std::size_t digitsStart = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == digitsStart) return {};
-    exponent += text.substr(digitsStart, i - digitsStart);
-  }
-  if (i != text.size()) return {};
-  std::size_t zeros = 0;
-  while (zeros + 1 < whole.size() && whole[zeros] == '0') ++zeros;
-  whole.remove_prefix(zeros);
-  out += whole.empty() ? std::string_view("0") : whole;
-  if (!fraction.empty()) {
-    out += '.';
-    out += fraction;
-  }
-  return out + exponent;
-}
-
-// Copies the run of plain bytes that begins `in` (none a control, DEL, above ASCII, `a` or `b`) to `out` and
-// answers its length. It may write up to 16 bytes past the run (the room's slack covers that), and, when
-// `readable` says 16 bytes past the text's end may be read (a record in the read buffer), it reads them too.
-inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, char a, char b, bool readable) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i blank = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  // Signed bytes: those above ASCII are negative, so below a blank too.
-  auto special = [&](__m128i x) {
-    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
-    return static_cast<unsigned>(_mm_movemask_epi8(bad));
-  };
-  for (; i + 16 <= size; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    if (unsigned mask = special(x); mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
-  }
-  if (i == size) return size;
-  if (readable) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    unsigned mask = special(x) & ((1u << (size - i)) - 1);
-    return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : size;
-  }
-  if (size >= 16) {
-    // The sixteen bytes that end the text; those before `i` among them are plain and already written.
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), x);
-    unsigned mask = special(x) >> (16 - (size - i)) << (16 - (size - i));
-    return mask != 0 ? size - 16 + static_cast<std::size_t>(std::countr_zero(mask)) : size;
-  }
-#else
-  (void)readable;
-#endif
-  const std::uint64_t wordA = kOnes * static_cast<unsigned char>(a);
-  const std::uint64_t wordB = kOnes * static_cast<unsigned char>(b);
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, in + i, 8);
-    if (HasSpecialByte(word, wordA, wordB)) break;
-    std::memcpy(out + i, &word, 8);
-  }
-  for (; i < size; ++i) {
-    auto c = static_cast<unsigned char>(in[i]);
-    if (c < 0x20 || c >= 0x7F || in[i] == a || in[i] == b) return i;
-    out[i] = in[i];
-  }
-  return size;
-}
-
-#if defined(__SSE2__)
-// A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
-// length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
-// ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
-struct FieldScan {
-  std::size_t kept;
-  bool plain;
-};
-inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a, char b) {
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t kept = 0;
-  std::size_t firstSpecial = width;
-  for (std::size_t i = 0; i < width; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    unsigned valid = width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1;
-    unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, blank), _mm_cmpeq_epi8(x, zero))));
-    unsigned shown = ~blanks & valid;
-    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
-    unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bad)) & valid & ~blanks;
-    std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
-    kept = shown != 0 ? last : kept;
-    std::size_t first = i + static_cast<std::size_t>(std::countr_zero(special | 0x10000u));
-    firstSpecial = std::min(firstSpecial, first);
-  }
-  return {kept, firstSpecial >= kept};
-}
-
-// A stored number of at most 16 bytes (16 past it readable): its text without the blanks (and NULs) around
-// it, copied to `out` (16 writable). Answers the length, or SIZE_MAX when a byte of it is not plain. With
-// `json`, also SIZE_MAX when the text is not already a JSON number (a sign, digits, at most one point
-// with digits on both sides, no leading zero).
-inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b, bool json) {
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const unsigned valid = (1u << width) - 1;
-  auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  unsigned blanks = mask(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_setzero_si128())));
-  unsigned shown = ~blanks & valid;
-  if (shown == 0) return 0;
-  unsigned first = static_cast<unsigned>(std::countr_zero(shown));
-  unsigned last = 32 - static_cast<unsigned>(std::countl_zero(shown));
-  unsigned window = ((1u << last) - 1) & ~((1u << first) - 1);
-  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)), _mm_cmpeq_epi8(x, _mm_set1_epi8(b))),
-                             _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
-  if ((mask(bad) & window) != 0) return SIZE_MAX;
-  if (json) {
-    unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
-    unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
-    unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
-    unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
-    bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
-              (digits >> start & 1) && (digits >> (last - 1) & 1) && std::popcount(points) <= 1 &&
-              !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
-    if (!ok) return SIZE_MAX;
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first)));
-  return last - first;
-}
-#endif
-
-// The stored text without trailing blanks and NULs, eight bytes at a time: a byte or'ed with a blank is a
-// blank only when it was a blank or a NUL.
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  std::size_t end = text.size();
-  constexpr std::uint64_t kBlanks = kOnes * ' ';
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + end - 8, 8);
-      std::uint64_t kept = (word | kBlanks) ^ kBlanks;  // zero bytes for blanks and NULs
-      if (kept != 0) return text.substr(0, end - static_cast<std::size_t>(std::countl_zero(kept) / 8));
-      end -= 8;
-    }
-  }
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
-// Without blanks and NULs on either side, eight bytes at a time.
-std::string_view WithoutBlanks(std::string_view text) {
-  text = WithoutTrailingBlanks(text);
-  std::size_t first = 0;
-  constexpr std::uint64_t kBlanks = kOnes * ' ';
-  if constexpr (std::endian::native == std::endian::little) {
-    while (first + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + first, 8);
-      std::uint64_t kept = (word | kBlanks) ^ kBlanks;
-      if (kept != 0) return text.substr(first + static_cast<std::size_t>(std::countr_zero(kept) / 8));
-      first += 8;
-    }
-  }
-  while (first < text.size() && (text[first] == ' ' || text[first] == '\0')) ++first;
-  return text.substr(first);
-}
-
-// A number already in JSON's form (the usual case), which needs no rewriting.
-bool IsJsonNumber(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  std::size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == digits || (text[digits] == '0' && i - digits > 1)) return false;
-  if (i < text.size() && text[i] == '.') {
-    std::size_t fraction = ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == fraction) return false;
-  }
-  return i == text.size();
 }
 
 // How a byte of a text is written.
