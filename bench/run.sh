@@ -57,7 +57,7 @@ run_table() {  # run_table NAME [wide]
   for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json"; do
     if [ "$args" = /csv ] || [ "$args" = /json ]; then file_goal=2.0
     elif [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
-    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; else pipe_goal=1.3; fi
+    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; elif [ "$file_goal" = 2.0 ]; then pipe_goal=-; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
     [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
@@ -73,6 +73,8 @@ run_table() {  # run_table NAME [wide]
         # The same command with the baseline binary, in the same run on the same table.
         # shellcheck disable=SC2086
         read -r bs bkib < <(cd "$work" && measure "$work/out" "$baseline" $args "$name")
+        # A baseline from before an option has only its bad-option message to show.
+        grep -q "Invalid command line option" "$work/out" && continue
         # shellcheck disable=SC2086
         read -r bp _ < <(cd "$work" && measure "$work/out" sh -c '"$0" "$@" | cat' "$baseline" $args "$name")
         printf '  before %-7s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d KiB peak\n' \
