@@ -167,7 +167,7 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
     unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bad)) & valid & ~blanks;
     std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
     kept = shown != 0 ? last : kept;
-    std::size_t first = i + static_cast<std::size_t>(std::countr_zero(special | 0x10000u));
+    std::size_t first = special != 0 ? i + static_cast<std::size_t>(std::countr_zero(special)) : width;
     firstSpecial = std::min(firstSpecial, first);
   }
   return {kept, firstSpecial >= kept};
