@@ -419,17 +419,26 @@ class Exporter {
       if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);
       return Text(at, date, true);
     }
-    // YYYYMMDD as YYYY-MM-DD, in copies of fixed length.
-    char iso[12] = {'"', 0, 0, 0, 0, '-', 0, 0, '-', 0, 0, '"'};
-    std::memcpy(iso + 1, stored.data(), 4);
-    std::memcpy(iso + 6, stored.data() + 4, 2);
-    std::memcpy(iso + 9, stored.data() + 6, 2);
-    if (json_) {
-      std::memcpy(at, iso, 12);
-      return at + 12;
+    // YYYYMMDD as YYYY-MM-DD, put together in a register and stored as two words.
+    if (json_) *at++ = '"';
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t digits;
+      std::memcpy(&digits, stored.data(), 8);
+      std::uint64_t head = (digits & 0xFFFFFFFFULL) | (std::uint64_t{'-'} << 32) |
+                           (((digits >> 32) & 0xFFFF) << 40) | (std::uint64_t{'-'} << 56);
+      auto tail = static_cast<std::uint16_t>(digits >> 48);
+      std::memcpy(at, &head, 8);
+      std::memcpy(at + 8, &tail, 2);
+    } else {
+      std::memcpy(at, stored.data(), 4);
+      at[4] = '-';
+      std::memcpy(at + 5, stored.data() + 4, 2);
+      at[7] = '-';
+      std::memcpy(at + 8, stored.data() + 6, 2);
     }
-    std::memcpy(at, iso + 1, 10);
-    return at + 10;
+    at += 10;
+    if (json_) *at++ = '"';
+    return at;
   }
 
   char* Binary(char* at, const ExportField& field, std::string_view stored) {
