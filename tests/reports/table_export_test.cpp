@@ -80,6 +80,22 @@ TEST(TableExport, JsonLines) {
       Exported({{"T.DBF", People()}}, {"/json", "t"}).output);
 }
 
+// Texts become UTF-8 whatever their code page: a UTF-8 table's invalid bytes become U+FFFD, controls are
+// escaped in JSON, and on a terminal every control is shown as "?".
+TEST(TableExport, TextsAsValidUtf8) {
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("T", 'C', 12).Record({"caf\xC3\xA9 \xFF!"}).Record({"a\x01" "b\tc"}).Build();
+  EXPECT_BYTES("{\"T\":\"caf\xC3\xA9 \xEF\xBF\xBD!\"}\n{\"T\":\"a\\u0001b\\tc\"}\n",
+               Exported({{"T.DBF", table}}, {"/json", "/cp:utf8", "t"}).output);
+  EXPECT_BYTES("T\r\ncaf\xC3\xA9 \xEF\xBF\xBD!\r\na\x01" "b\tc\r\n",
+               Exported({{"T.DBF", table}}, {"/csv", "/cp:utf8", "t"}).output);
+  EXPECT_BYTES("T\r\ncaf\xC3\xA9 \xEF\xBF\xBD!\r\na?b?c\r\n",
+               Exported({{"T.DBF", table}}, {"/csv", "/cp:utf8", "t"}, true).output);
+  // Code page 437 (no language driver byte): its letters, by the platform's converter.
+  std::vector<std::uint8_t> dos = DbfBuilder().Field("T", 'C', 4).Record({"\x81" "ber"}).Build();
+  EXPECT_BYTES("T\r\n\xC3\xBC" "ber\r\n", Exported({{"T.DBF", dos}}, {"/csv", "t"}).output);
+}
+
 TEST(TableExport, DeletedRecordsWithDel) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Record({"TWO"}, true).Build();
