@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/null_flags.h"
 #include "reports/record_layouts.h"
 #include "text/text.h"
 
@@ -27,6 +28,7 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
                                   bool showsBinary) {
   std::vector<DumpField> fields;
   fields.reserve(table.fields.size());
+  NullFlagsLayout nulls = NullFlagsOf(table);
   for (const FieldDescriptor& descriptor : table.fields) {
     DumpField field;
     field.shownName = ShownText(writer, descriptor.name, codePage);
@@ -38,6 +40,7 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
     field.shownWidth = field.span;
     if (showsBinary) {
       field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
+      if (field.binary != BinaryType::None) field.nullBit = nulls.bits[fields.size()].nullBit;
       if (field.binary != BinaryType::None)
         field.shownWidth = static_cast<std::uint32_t>(BinaryTextWidth(field.binary)) + (field.holdsFlag ? 1 : 0);
     }
@@ -200,6 +203,12 @@ void WriteBufferedFields(const std::vector<DumpField>& fields, const Layout& lay
   }
 }
 
+// A layout that reads something of the whole record before its fields (the null flags) is given it.
+template <typename Layout>
+void BeginRecord(const Layout& layout, FileReader& records, std::span<const std::uint8_t> record) {
+  if constexpr (requires { layout.BeginRecord(records, record); }) layout.BeginRecord(records, record);
+}
+
 // One record line; false, and nothing written, when the file ends before the record (it may have shrunk
 // since the count was bounded by its size). A record that lies whole in the read buffer (nearly all of them)
 // is taken from there; a record wider than the buffer, or cut short by the end of the file, is read field by
@@ -210,6 +219,7 @@ bool WriteConsoleLine(LinesInPlace& lines, FileReader& records, const std::vecto
                       const CodePage& codePage, char* buffer, std::vector<char>& wideField, NulFinder& nuls) {
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.empty() && recordSize > 0) return false;
+  BeginRecord(layout, records, record);
   std::size_t room = lines.RoomOnNewLine();
   ConsoleLine line{{terminal, codePage, room, buffer}};
   if (record.size() != recordSize) {
@@ -230,6 +240,7 @@ bool WriteRecordLine(LinesInPlace& lines, FileReader& records, const std::vector
                      std::vector<char>& wideField, NulFinder& nuls) {
   std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(recordSize));
   if (record.empty() && recordSize > 0) return false;
+  BeginRecord(layout, records, record);
   lines.NewLine();
   if (record.size() != recordSize || widestLine > kMaxRoom) {
     StreamedTexts texts{records, wideField};
@@ -290,10 +301,18 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
 template <typename Layout>
 void WriteRecordsOf(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
                     const DumpOptions& options) {
-  if (ShowsBinary(table, options))
-    WriteRecords(writer, records, table, WithBinaryValues<Layout>{layout}, options);
-  else
+  if (ShowsBinary(table, options)) {
+    WithBinaryValues<Layout> binary{layout};
+    NullFlagsLayout nulls = NullFlagsOf(table);
+    if (nulls.field) {
+      binary.hasNulls = true;
+      binary.nullOffset = nulls.offset;
+      binary.nullWidth = nulls.width;
+    }
+    WriteRecords(writer, records, table, binary, options);
+  } else {
     WriteRecords(writer, records, table, layout, options);
+  }
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // layout is one more struct here and one more case where the dump picks it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
 #include <type_traits>
 
+#include "bytes/file_reader.h"
 #include "formats/binary_values.h"
+#include "formats/null_flags.h"
 #include "reports/field_copy.h"
 #include "reports/line_writer.h"
 
@@ -44,6 +48,7 @@ struct DumpField {
   std::uint32_t shownWidth = 0;   // the most its text takes: the span, or a binary value's widest text
   std::uint32_t columnWidth = 0;  // tabular column: the larger of shown width and name, plus 3
   BinaryType binary = BinaryType::None;  // a binary value shown as text (wide reading only)
+  int nullBit = -1;                      // its bit of Visual FoxPro's _NullFlags (binary values only)
   bool holdsFlag = false;                // the first field: its first byte is the deletion flag
 };
 
@@ -116,6 +121,28 @@ template <typename Layout>
 struct WithBinaryValues {
   static constexpr bool kRecordIsLine = false;
   Layout layout;
+  // Where a record keeps its null flags, when the table has them, and the current record's.
+  bool hasNulls = false;
+  std::uint64_t nullOffset = 0;
+  std::uint32_t nullWidth = 0;
+  mutable std::array<std::uint8_t, 32> nulls{};
+  mutable std::size_t nullCount = 0;
+
+  // Takes the record's null flags before its fields: from `record` when it holds them, else from the file
+  // (a record cut short, or wider than the read buffer), with the position left where it was.
+  void BeginRecord(FileReader& records, std::span<const std::uint8_t> record) const {
+    if (!hasNulls) return;
+    nullCount = std::min<std::size_t>(nullWidth, nulls.size());
+    nulls.fill(0);
+    if (nullOffset + nullCount <= record.size()) {
+      std::memcpy(nulls.data(), record.data() + nullOffset, nullCount);
+      return;
+    }
+    std::uint64_t start = records.position;
+    SeekTo(records, start + nullOffset);
+    ReadBytes(records, std::span<std::uint8_t>(nulls.data(), nullCount));
+    SeekTo(records, start);
+  }
 
   void Heading(LinesInPlace& lines, std::span<const DumpField> fields, bool belowTitle) const {
     layout.Heading(lines, fields, belowTitle);
@@ -133,8 +160,10 @@ struct WithBinaryValues {
       text[length++] = stored[0];
       stored.remove_prefix(1);
     }
-    // A record cut short by the end of the file has fewer bytes than the value: it shows as blanks.
-    if (stored.size() == field.span - (field.holdsFlag ? 1u : 0u))
+    // A record cut short by the end of the file has fewer bytes than the value, and a null value has none to
+    // show: both show as blanks.
+    bool isNull = IsNullBitSet(std::span<const std::uint8_t>(nulls.data(), nullCount), field.nullBit);
+    if (!isNull && stored.size() == field.span - (field.holdsFlag ? 1u : 0u))
       length += BinaryText(field.binary,
                            {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text + length);
     if constexpr (std::is_same_v<Layout, TabularLayout>) {

@@ -20,6 +20,7 @@
 
 #include "formats/binary_values.h"
 #include "formats/dbf_versions.h"
+#include "formats/null_flags.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
 #include "text/utf8.h"
@@ -67,23 +68,20 @@ ValueKind KindOf(const FieldDescriptor& field, BinaryType binary) {
   }
 }
 
-// Visual FoxPro gives each field that may be null a bit of _NullFlags, and each varchar one more, in field
-// order (Microsoft, "Table File Structure": the null flags field).
+// The columns of a table, with the null flag bits Visual FoxPro gives them.
 std::vector<ExportField> ExportFields(const DbfTable& table) {
   std::vector<ExportField> fields;
   std::uint64_t offset = 1;
-  int nextBit = 0;
+  NullFlagsLayout nulls = NullFlagsOf(table);
   for (const FieldDescriptor& descriptor : table.fields) {
     ExportField field;
+    field.nullBit = nulls.bits[fields.size()].nullBit;
+    field.lengthBit = nulls.bits[fields.size()].lengthBit;
     field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
     field.kind = KindOf(descriptor, field.binary);
     field.offset = offset;
     field.width = DataWidth(descriptor);
     field.name = descriptor.name;
-    if (IsVisualFoxProVersion(table.header.version) && field.kind != ValueKind::NullFlags) {
-      if ((descriptor.flags & 0x02) != 0) field.nullBit = nextBit++;
-      if (field.kind == ValueKind::VarText) field.lengthBit = nextBit++;
-    }
     offset += field.width;
     fields.push_back(field);
   }

@@ -243,6 +243,26 @@ TEST(WideReading, BinaryValuesAreShownAsText) {
   EXPECT_EQ(sdf, Output("T.DBF", table, {"/do", "/sdf", "t"}, {'n', 'd'}));
 }
 
+// A null value is blanks: Visual FoxPro's _NullFlags, the last field, marks QTY (bit 0) of the first record.
+// The flags themselves are shown as stored, as every field that is no binary value.
+TEST(WideReading, NullValuesAreBlanks) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x30)
+                                        .FieldOffsets()
+                                        .Backlink()
+                                        .Field("ID", 'I', 4)
+                                        .Field("QTY", 'I', 4)
+                                        .Field("_NullFlags", '0', 1)
+                                        .FieldFlags(1, 0x02)
+                                        .FieldFlags(2, 0x05)
+                                        .Record({Bytes4(1), Bytes4(5), "\x01"})
+                                        .Record({Bytes4(2), Bytes4(6), std::string(1, '\0')})
+                                        .Build();
+  EXPECT_BYTES(
+      std::string("\r\n\r\n\r\n\r\nDBF records for: T.DBF") + "\r\n 1;;\x01;\r\n 2;6;;\r\n\r\n\r\n",
+      Output("T.DBF", table, {"/x", "/do", "/dlm;", "t"}));
+}
+
 TEST(WideReading, FoxProIdxHeaders) {
   struct Case { IdxSpec spec; const char* lines; };
   const Case cases[] = {
