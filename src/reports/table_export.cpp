@@ -181,6 +181,12 @@ class Exporter {
         }
         at = Value(at + field.prefixLength, field, bytes(field));
       }
+      // The line's end in the same room (its slack holds it), when the record has a field to close.
+      if (!shown_.empty()) {
+        std::memcpy(at, json_ ? "}\n" : "\r\n", 2);
+        out_.Advance(static_cast<std::size_t>(at + 2 - start));
+        return;
+      }
       out_.Advance(static_cast<std::size_t>(at - start));
     } else {
       Fields<false>(bytes, std::string_view());
