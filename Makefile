@@ -15,6 +15,7 @@ run: build
 	cd examples && ../build/release/vorn /a '*.*'
 	cd examples && ../build/release/vorn /id '*.*'
 	cd examples && ../build/release/vorn /do people
+	cd examples && ../build/release/vorn /csv people
 
 examples: build
 	build/release/make_tables examples examples

@@ -134,7 +134,12 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
     source.file = &memo;
     return source;
   }
-  source.missing = "no memo file " + run.terminal.Name(stem) + (foxFirst ? ".FPT" : ".DBT") + " beside it";
+  // Named in the case of the table's own extension, as the user will look for it.
+  std::string extension = foxFirst ? ".fpt" : ".dbt";
+  std::string_view tableExtension = std::string_view(current.foundName).substr(stem.size());
+  if (std::none_of(tableExtension.begin(), tableExtension.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    extension = ToUpper(extension);
+  source.missing = "no memo file " + run.terminal.Name(stem + extension) + " beside it";
   return source;
 }
 
