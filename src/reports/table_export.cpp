@@ -288,18 +288,8 @@ class Exporter {
       i += run;
       if (i == size) break;
       auto c = static_cast<unsigned char>(in[i++]);
-      switch (csvClass_[c]) {
-        case kQuoteTrigger: quote = true; [[fallthrough]];
-        case kPlain: *at++ = static_cast<char>(c); break;
-        case kQuote:
-          quote = true;
-          *at++ = '"';
-          *at++ = '"';
-          break;
-        case kControl: *at++ = '?'; break;
-        case kHigh: at = High(at, c, isUtf8); break;
-        default: break;
-      }
+      quote = quote || IsQuotedByte(static_cast<char>(c));
+      at = CsvByte(at, c, isUtf8);
     }
     if (quote) {
       std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
@@ -312,7 +302,6 @@ class Exporter {
 
   // A stored text as a JSON string.
   char* JsonText(char* at, std::string_view stored, bool readable = false) {
-    static constexpr char kHex[] = "0123456789abcdef";
     bool isUtf8 = !text_.byteWise();
     if (isUtf8) {
       converted_ = text_.Convert(stored);
@@ -327,24 +316,7 @@ class Exporter {
       at += run;
       i += run;
       if (i == size) break;
-      auto c = static_cast<unsigned char>(in[i++]);
-      switch (jsonClass_[c]) {
-        case kPlain: *at++ = static_cast<char>(c); break;
-        case kHigh: at = High(at, c, isUtf8); break;
-        default: {
-          char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
-                     : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
-          *at++ = '\\';
-          if (named != 0) {
-            *at++ = named;
-          } else {
-            std::memcpy(at, "u00", 3);
-            at[3] = kHex[c >> 4];
-            at[4] = kHex[c & 15];
-            at += 5;
-          }
-        }
-      }
+      at = JsonByte(at, static_cast<unsigned char>(in[i++]), isUtf8);
     }
     *at++ = '"';
     return at;
@@ -507,39 +479,45 @@ class Exporter {
       char* at = start;
       for (std::size_t i = 0; i < piece; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-          at = High(at, c, isUtf8);
-        } else if (json_) {
-          at = JsonByte(at, c);
-        } else {
-          at = CsvByte(at, c);
-        }
+        at = json_ ? JsonByte(at, c, isUtf8) : CsvByte(at, c, isUtf8);
       }
       out_.Advance(static_cast<std::size_t>(at - start));
       text.remove_prefix(piece);
     }
   }
 
-  char* CsvByte(char* at, unsigned char c) const {
+  // One byte of a text as CSV writes it (the quotes around the field are decided over the whole field).
+  char* CsvByte(char* at, unsigned char c, bool isUtf8) const {
     switch (csvClass_[c]) {
       case kQuote:
         *at++ = '"';
         *at++ = '"';
         return at;
       case kControl: *at++ = '?'; return at;
+      case kHigh: return High(at, c, isUtf8);
       default: *at++ = static_cast<char>(c); return at;
     }
   }
 
-  char* JsonByte(char* at, unsigned char c) {
+  // One byte of a text as a JSON string holds it: as it is, by its escape letter, or as \u00XX.
+  char* JsonByte(char* at, unsigned char c, bool isUtf8) const {
+    static constexpr char kHex[] = "0123456789abcdef";
     if (jsonClass_[c] == kPlain) {
       *at++ = static_cast<char>(c);
       return at;
     }
-    // The one-byte text's JSON form, without its quotes.
-    char text[8];
-    char* end = JsonText(text, std::string_view(reinterpret_cast<const char*>(&c), 1));
-    return Copy(at, std::string_view(text + 1, static_cast<std::size_t>(end - text) - 2));
+    if (jsonClass_[c] == kHigh) return High(at, c, isUtf8);
+    char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
+               : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
+    *at++ = '\\';
+    if (named != 0) {
+      *at++ = named;
+      return at;
+    }
+    std::memcpy(at, "u00", 3);
+    at[3] = kHex[c >> 4];
+    at[4] = kHex[c & 15];
+    return at + 5;
   }
 
   void Memo(std::string_view stored) {
