@@ -25,8 +25,11 @@
 namespace vorn {
 
 constexpr std::size_t kNdxHeaderSize = 274;
+constexpr std::size_t kNdxRootBlockOffset = 0;
+constexpr std::size_t kNdxBlockCountOffset = 4;
 constexpr std::size_t kNdxReservedOffset = 8;
 constexpr std::size_t kNdxKeySizeOffset = 12;
+constexpr std::size_t kNdxKeysPerBlockOffset = 14;
 constexpr std::size_t kNdxKeyTypeOffset = 16;
 constexpr std::size_t kNdxBeforeUniqueOffset = 22;
 constexpr std::size_t kNdxUniqueOffset = 23;

@@ -53,13 +53,13 @@ bool IsNdxIndex(std::span<const std::uint8_t> b) {
 // a block can hold, and the expression is stored text.
 bool IsLaterNdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
   constexpr std::uint64_t kNdxBlock = 512;
-  std::uint32_t root = Uint32At(b, 0);
-  std::uint32_t blocks = Uint32At(b, 4);
+  std::uint32_t root = Uint32At(b, kNdxRootBlockOffset);
+  std::uint32_t blocks = Uint32At(b, kNdxBlockCountOffset);
   std::uint16_t keySize = Uint16At(b, kNdxKeySizeOffset);
   std::uint16_t keyType = Uint16At(b, kNdxKeyTypeOffset);
   std::uint8_t unique = ByteAt(b, kNdxUniqueOffset);
   return fileSize >= 2 * kNdxBlock && root >= 1 && root < blocks && blocks * kNdxBlock <= fileSize &&
-         keySize >= 1 && keySize <= 100 && Uint16At(b, 14) >= 1 && keyType <= 1 && unique <= 1 &&
+         keySize >= 1 && keySize <= 100 && Uint16At(b, kNdxKeysPerBlockOffset) >= 1 && keyType <= 1 && unique <= 1 &&
          ByteAt(b, kNdxBeforeUniqueOffset) == 0 && HoldsStoredText(FieldAt(b, kNdxKeyExpressionOffset, 100));
 }
 

@@ -120,11 +120,7 @@ TEST(TableExport, StoredNumbersInJsonForm) {
 }
 
 TEST(TableExport, BinaryValuesAndNulls) {
-  auto le = [](std::uint64_t value, int count) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-  };
+  auto le = fixtures::LittleEndianText;
   // Visual FoxPro: QTY may be null (bit 0 of _NullFlags), then the varchar NICK (bit 1: null, bit 2: its
   // length is in its last byte).
   DbfBuilder builder = DbfBuilder()

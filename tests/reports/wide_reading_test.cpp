@@ -32,21 +32,8 @@ std::string Pad(std::string text, std::size_t width) {
   return text;
 }
 
-std::string Bytes4(std::uint32_t value) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-std::string BigEndian4(std::uint32_t value) {
-  std::string bytes;
-  for (int i = 3; i >= 0; --i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-std::string Bytes8(std::uint64_t value) {
-  std::string bytes;
-  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
+std::string Bytes4(std::uint32_t value) { return fixtures::LittleEndianText(value, 4); }
+std::string Bytes8(std::uint64_t value) { return fixtures::LittleEndianText(value, 8); }
 
 IdxSpec Idx(bool compact, bool unique, bool descending, std::uint16_t keyLength, std::string key,
             std::string condition, bool compound = false) {
@@ -108,8 +95,8 @@ TEST(WideReading, Dbase7DescriptorsWithLongNames) {
                                         .Dbase7Descriptors()
                                         .Field("CUSTOMER_NAME_AS_WRITTEN_IN_FULL", 'C', 8)  // 31 kept
                                         .Field("N", 'I', 4)
-                                        .Record({"SMITH", BigEndian4(0x80000007u)})  // 7: the sign bit inverted
-                                        .Record({"JONES", BigEndian4(0x7FFFFFFEu)}, true)  // -2
+                                        .Record({"SMITH", fixtures::BigEndianText(0x80000007u, 4)})  // 7: the sign bit inverted
+                                        .Record({"JONES", fixtures::BigEndianText(0x7FFFFFFEu, 4)}, true)  // -2
                                         .Build();
   EXPECT_NE(Output("T.DBF", table, {"/x", "/id", "t"}).find("DBF (dBASE 7)"), std::string::npos);
   EXPECT_BYTES(
