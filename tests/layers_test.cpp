@@ -1,5 +1,5 @@
 // Dependencies run one way: platform interfaces, then text and byte helpers, file formats, reports and the
-// app. A file may include its own folder and the folders below it; only main picks the POSIX platform.
+// app. A file may include its own folder and the folders below it; only main picks a system's platform.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,19 +25,20 @@ TEST(Layers, IncludesPointDownwardOnly) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;
     std::string file = std::filesystem::relative(entry.path(), source).generic_string();
-    bool isPosix = file.starts_with("platform/posix/");
+    bool isSystem = file.starts_with("platform/posix/") || file.starts_with("platform/win32/");
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) {
       std::smatch match;
       if (!std::regex_search(line, match, include)) continue;
       std::string included = match[1];
       ++checked;
-      if (included.starts_with("platform/posix/")) {
-        EXPECT_TRUE(isPosix || file == "app/main.cpp") << file << " includes " << included;
-        continue;
+      for (std::string_view system : {"platform/posix/", "platform/win32/"}) {
+        if (!included.starts_with(system)) continue;
+        EXPECT_TRUE(file.starts_with(system) || file == "app/main.cpp") << file << " includes " << included;
       }
-      // The POSIX platform implements the interfaces with the text helpers, and nothing else.
-      int allowed = isPosix ? kRanks.at("text") : kRanks.at(TopFolder(file));
+      if (included.starts_with("platform/posix/") || included.starts_with("platform/win32/")) continue;
+      // A system's platform implements the interfaces with the text helpers, and nothing else.
+      int allowed = isSystem ? kRanks.at("text") : kRanks.at(TopFolder(file));
       ASSERT_TRUE(kRanks.count(TopFolder(included))) << file << " includes " << included;
       EXPECT_LE(kRanks.at(TopFolder(included)), allowed) << file << " includes " << included;
     }

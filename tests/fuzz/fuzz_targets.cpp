@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "fixtures/file_builders.h"
+#ifndef _WIN32
 #include "platform/posix/key_sequences.h"
+#endif
 #include "support/fake_run.h"
 #include "text/terminal_characters.h"
 
@@ -112,10 +114,12 @@ std::string FuzzCommandWords(std::span<const std::uint8_t> data) {
 
 std::string FuzzKeysAndCharacters(std::span<const std::uint8_t> data) {
   std::string bytes(data.begin(), data.end());
+#ifndef _WIN32  // Windows consoles give scan codes themselves: there are no sequences to decode
   std::string sequence = "\x1b" + bytes.substr(0, 16);
   int code = ScanCodeOfSequence(sequence);
   if (code < 0 || code > 255) return "a key code outside a byte";
   SequenceComplete(sequence);
+#endif
 
   // The converters live across inputs, as they do across the fields of a run: their tables are built once.
   static FakePlatform platforms[3];

@@ -12,9 +12,19 @@
 #include <vector>
 
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_characters.h"
+#else
 #include "platform/posix/posix_characters.h"
+#endif
 
 namespace vorn::testing {
+
+#ifdef _WIN32
+using SystemCharacters = Win32Characters;
+#else
+using SystemCharacters = PosixCharacters;
+#endif
 
 class FakePlatform : public FileSystem, public ReportOutput, public Screen, public Characters {
  public:
@@ -82,7 +92,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   FileHandle nextHandle_ = 3;
   bool outputFailed_ = false;
   std::string reserved_;
-  std::shared_ptr<PosixCharacters> converter_ = std::make_shared<PosixCharacters>();
+  std::shared_ptr<SystemCharacters> converter_ = std::make_shared<SystemCharacters>();
 };
 
 }  // namespace vorn::testing
