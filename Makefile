@@ -3,7 +3,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-sanitized check-install fuzz fuzz-build bench examples install uninstall package clean
+.PHONY: all build run test test-plain test-sanitized check-install fuzz fuzz-build bench examples install uninstall package clean \
+  windows test-windows
 
 all: build
 
@@ -59,6 +60,18 @@ fuzz: fuzz-build
 
 bench: build
 	bench/run.sh
+
+# The native Windows program, cross-built with mingw-w64: build/windows/vorn.exe and its tests. `make
+# test-windows` runs the tests under wine and compares the program's output with the Linux build's.
+WINDOWS_CMAKE = cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=ON
+
+windows:
+	$(WINDOWS_CMAKE)
+	cmake --build build/windows -j $(JOBS)
+
+test-windows: windows build
+	tools/windows_tests.sh build/windows build/release/vorn $(JOBS)
 
 # The stripped program, its manual page and completions, under $(DESTDIR)$(PREFIX); `make uninstall` removes
 # exactly the files the last install wrote (the list names them without DESTDIR, so give the same DESTDIR).
