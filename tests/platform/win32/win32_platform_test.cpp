@@ -68,6 +68,7 @@ TEST_F(Win32Search, FindsOrdinaryFilesOnlySortedByName) {
   EXPECT_EQ(Find("*.*").size(), 4u);
   EXPECT_EQ(Find("PEOPLE.DBF"), (Names{"people.dbf"}));
   EXPECT_EQ(Find("people.dbf"), (Names{"people.dbf"}));
+  EXPECT_EQ(files.FindFiles(folder.path + "/P*.DBF"), (Names{"people.dbf"}));
   EXPECT_TRUE(Find("SECRET.DBF").empty());
   EXPECT_TRUE(Find("SYSTEM.DBF").empty());
   EXPECT_TRUE(Find("SUB.DBF").empty());
