@@ -11,10 +11,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Generated tables: a standard and a wide one of the benchmark's kinds, small.
+# Generated tables: a standard and a wide one of the benchmark's kinds, small, and a table whose name is not
+# ASCII (wine hands names to Windows in the locale's character set: UTF-8 here, as a Windows name is whole).
+export LC_ALL=C.UTF-8
 mkdir -p "$work/generated"
 "$root/build/release/make_tables" bench "$work/generated/standard.dbf" 1 >/dev/null
 "$root/build/release/make_tables" bench "$work/generated/wide.dbf" 1 wide >/dev/null
+cp "$root/examples/people.dbf" "$work/generated/"$'caf\xC3\xA9.dbf'
 
 runs=0
 differences=0

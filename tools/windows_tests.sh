@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 export WINEDEBUG=-all
 export WINEPREFIX="$build/wineprefix"  # wine's own C: drive and registry, made on first use
 mkdir -p "$WINEPREFIX"
-setsid wineserver -p </dev/null >/dev/null 2>&1
+setsid wineserver -p </dev/null >/dev/null 2>&1 || true  # fails when one runs already: that one serves
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
