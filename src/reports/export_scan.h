@@ -196,7 +196,7 @@ inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char
     unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
     unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
     bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
-              (digits >> start & 1) && (digits >> (last - 1) & 1) && std::popcount(points) <= 1 &&
+              (digits >> start & 1) && (digits >> (last - 1) & 1) && (points & (points - 1)) == 0 &&
               !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
     if (!ok) return SIZE_MAX;
   }
