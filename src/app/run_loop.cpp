@@ -34,10 +34,10 @@ CodePage TableCodePage(Run& run, const DbfTable& table, bool evenRedirected = fa
   if (run.writer.terminal == nullptr && !evenRedirected) return DosCodePage();
   const CurrentFile& current = run.current;
   std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
-  std::vector<std::string> cpg = run.platform.files.FindFiles(current.directoryPart + stem + ".CPG");
+  FoundNames cpg = run.platform.files.FindFiles(current.directoryPart + stem + ".CPG");
   if (!cpg.empty()) {
     FileReader file;
-    if (OpenReader(file, run.platform.files, current.directoryPart + cpg.front())) {
+    if (OpenReader(file, run.platform.files, current.directoryPart + std::string(cpg.front()))) {
       std::array<std::uint8_t, 80> line{};
       std::size_t length = ReadBytes(file, line);
       CloseReader(file);
@@ -124,9 +124,9 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   std::uint8_t version = table.header.version;
   bool foxFirst = IsVisualFoxProVersion(version) || version == 0xF5 || version == 0xFB || version == 0xE5;
   for (const char* extension : foxFirst ? std::array{".FPT", ".DBT"} : std::array{".DBT", ".FPT"}) {
-    std::vector<std::string> found = run.platform.files.FindFiles(current.directoryPart + stem + extension);
+    FoundNames found = run.platform.files.FindFiles(current.directoryPart + stem + extension);
     if (found.empty()) continue;
-    std::string path = current.directoryPart + found.front();
+    std::string path = current.directoryPart + std::string(found.front());
     if (!OpenMemoFile(memo, run.platform.files, path, std::string_view(extension) == ".FPT")) {
       source.missing = "its memo file " + run.terminal.Name(path) + " cannot be opened";
       return source;
@@ -172,10 +172,10 @@ void ExportFile(Run& run) {
   CloseReader(current.file);
 }
 
-void HandleFile(Run& run, const std::string& name) {
+void HandleFile(Run& run, std::string_view name) {
   CurrentFile& current = run.current;
   current.foundName = name;
-  current.currentPath = current.directoryPart + name;
+  current.currentPath = current.directoryPart + std::string(name);
   if (run.options.exportFormat) {
     ExportFile(run);
     return;
@@ -210,7 +210,7 @@ std::string ListingDirectory(Run& run) {
 
 void HandleArgument(Run& run) {
   run.currentArgument = WithDefaultExtension(run.currentArgument);
-  std::vector<std::string> names = run.platform.files.FindFiles(run.currentArgument);
+  FoundNames names = run.platform.files.FindFiles(run.currentArgument);
   bool exporting = run.options.exportFormat.has_value();
   if (names.empty()) {
     if (exporting) {
@@ -222,7 +222,7 @@ void HandleArgument(Run& run) {
   }
   run.current.directoryPart = DirectoryPart(run.currentArgument);
   if (run.options.idOnly) WriteListingHeading(run.writer, ListingDirectory(run));
-  for (const std::string& name : names) HandleFile(run, name);
+  for (std::string_view name : names) HandleFile(run, name);
   if (!exporting) ReportWriter(run.writer, 1, "");
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/found_names.h"
+
 namespace vorn {
 
 using FileHandle = std::intptr_t;
@@ -19,7 +21,7 @@ class FileSystem {
 
   // The regular files whose names match the name part of `pattern` in the directory that its directory part
   // names, sorted by name in byte order; each name as stored on disk.
-  virtual std::vector<std::string> FindFiles(std::string_view pattern) = 0;
+  virtual FoundNames FindFiles(std::string_view pattern) = 0;
   // The absolute path of the current directory, without a trailing separator.
   virtual std::string CurrentDirectory() = 0;
   // What the system puts between a directory and a name when it shows a path.

@@ -47,19 +47,19 @@ int FakePlatform::WaitKey() {
   return key;
 }
 
-std::vector<std::string> FakePlatform::FindFiles(std::string_view pattern) {
+FoundNames FakePlatform::FindFiles(std::string_view pattern) {
   std::string wanted = WithSlashes(pattern);
   std::size_t nameStart = NamePartStart(wanted);
   std::string directory = wanted.substr(0, nameStart);
   std::string namePattern = wanted.substr(nameStart);
-  std::vector<std::string> found;
+  FoundNames found;
   for (const auto& [path, bytes] : files) {
     std::size_t start = NamePartStart(path);
     std::string name = path.substr(start);
     if (EqualsCaseBlind(path.substr(0, start), directory) && name[0] != '.' && MatchesPattern(namePattern, name))
-      found.push_back(name);
+      found.Add(name);
   }
-  std::sort(found.begin(), found.end());
+  found.Sort();
   return found;
 }
 

@@ -55,7 +55,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   void AddFile(const std::string& path, std::vector<std::uint8_t> bytes);
 
   // FileSystem
-  std::vector<std::string> FindFiles(std::string_view pattern) override;
+  FoundNames FindFiles(std::string_view pattern) override;
   std::string CurrentDirectory() override { return currentDirectory; }
   char DirectorySeparator() const override { return '/'; }
   FileHandle OpenFile(std::string_view path) override;

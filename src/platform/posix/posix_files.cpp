@@ -30,16 +30,16 @@ int Descriptor(FileHandle file) { return static_cast<int>(file); }
 
 }  // namespace
 
-std::vector<std::string> PosixFiles::FindFiles(std::string_view pattern) {
+FoundNames PosixFiles::FindFiles(std::string_view pattern) {
   std::size_t nameStart = NamePartStart(pattern);
   std::string directory = nameStart == 0 ? std::string() : resolver_.Resolve(pattern.substr(0, nameStart));
   if (!directory.empty() && directory.back() != '/') directory += '/';
   std::string_view namePattern = pattern.substr(nameStart);
-  std::vector<std::string> found;
+  FoundNames found;
   if (IsPlainName(namePattern)) {
     if (namePattern.empty() || namePattern[0] == '.') return found;  // hidden
-    for (std::string& name : resolver_.IndexOf(directory).CaseVariants(namePattern))
-      if (IsRegularFile(directory + name)) found.push_back(std::move(name));
+    for (const std::string& name : resolver_.IndexOf(directory).CaseVariants(namePattern))
+      if (IsRegularFile(directory + name)) found.Add(name);
     return found;
   }
   // A pattern holds only the names it matches, and asks the system about an entry only when the directory
@@ -47,9 +47,9 @@ std::vector<std::string> PosixFiles::FindFiles(std::string_view pattern) {
   ForEachEntry(directory, [&](std::string_view name, int isRegular) {
     if (name[0] == '.' || !MatchesPattern(namePattern, name)) return;
     std::string path = directory + std::string(name);
-    if (isRegular == 1 || (isRegular == -1 && IsRegularFile(path))) found.emplace_back(name);
+    if (isRegular == 1 || (isRegular == -1 && IsRegularFile(path))) found.Add(name);
   });
-  std::sort(found.begin(), found.end());
+  found.Sort();
   return found;
 }
 

@@ -37,11 +37,11 @@ void ForEachOrdinaryFile(const std::string& search, Take take) {
 
 }  // namespace
 
-std::vector<std::string> Win32Files::FindFiles(std::string_view pattern) {
+FoundNames Win32Files::FindFiles(std::string_view pattern) {
   std::size_t nameStart = NamePartStart(pattern);
   std::string directory(pattern.substr(0, nameStart));
   std::string_view namePattern = pattern.substr(nameStart);
-  std::vector<std::string> found;
+  FoundNames found;
   if (namePattern.empty()) return found;
   if (IsPlainName(namePattern)) {
     // The system matches a plain name against short 8.3 names too; only the name itself counts.
@@ -49,15 +49,15 @@ std::vector<std::string> Win32Files::FindFiles(std::string_view pattern) {
     ForEachOrdinaryFile(directory + std::string(namePattern), [&](std::wstring_view name) {
       if (CompareStringOrdinal(name.data(), static_cast<int>(name.size()), wanted.data(),
                                static_cast<int>(wanted.size()), TRUE) == CSTR_EQUAL)
-        found.push_back(Utf8FromWide(name));
+        found.Add(Utf8FromWide(name));
     });
     return found;
   }
   ForEachOrdinaryFile(directory + "*", [&](std::wstring_view wide) {
     std::string name = Utf8FromWide(wide);
-    if (MatchesPattern(namePattern, name)) found.push_back(std::move(name));
+    if (MatchesPattern(namePattern, name)) found.Add(name);
   });
-  std::sort(found.begin(), found.end());
+  found.Sort();
   return found;
 }
 

@@ -10,7 +10,7 @@ namespace vorn {
 
 class Win32Files : public FileSystem {
  public:
-  std::vector<std::string> FindFiles(std::string_view pattern) override;
+  FoundNames FindFiles(std::string_view pattern) override;
   std::string CurrentDirectory() override;
   char DirectorySeparator() const override { return '\\'; }
   FileHandle OpenFile(std::string_view path) override;

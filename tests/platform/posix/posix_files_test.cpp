@@ -16,8 +16,10 @@ namespace {
 
 using testing::TempDirectory;
 
+std::vector<std::string> Strings(const FoundNames& names) { return {names.begin(), names.end()}; }
+
 struct SearchFixture : ::testing::Test {
-  std::vector<std::string> Find(const std::string& pattern) { return platform.FindFiles(ToUpper(dir.path) + "/" + pattern); }
+  std::vector<std::string> Find(const std::string& pattern) { return Strings(platform.FindFiles(ToUpper(dir.path) + "/" + pattern)); }
   TempDirectory dir;
   PosixFiles platform;
 };
@@ -77,7 +79,7 @@ TEST_F(SearchFixture, LongPathsAndBothSeparatorsKeepEveryCharacter) {
   dir.Write(deep + "/Customer_Accounts.dbf", {1, 2, 3, 4});
   std::string typed = ToUpper(dir.path) + "\\A_RATHER_LONG_DIRECTORY_NAME_FOR_TESTING/ANOTHER_LEVEL_BELOW_IT\\";
   ASSERT_GT(typed.size(), 54u);
-  EXPECT_EQ(platform.FindFiles(typed + "CUST*"), (std::vector<std::string>{"Customer_Accounts.dbf"}));
+  EXPECT_EQ(Strings(platform.FindFiles(typed + "CUST*")), (std::vector<std::string>{"Customer_Accounts.dbf"}));
   FileReader reader;
   ASSERT_TRUE(OpenReader(reader, platform, typed + "Customer_Accounts.dbf"));
   EXPECT_EQ(reader.size, 4u);

@@ -52,8 +52,10 @@ struct TempFolder {
 
 using Names = std::vector<std::string>;
 
+Names Strings(const FoundNames& names) { return {names.begin(), names.end()}; }
+
 struct Win32Search : ::testing::Test {
-  Names Find(const std::string& pattern) { return files.FindFiles(ToUpper(folder.path) + "\\" + pattern); }
+  Names Find(const std::string& pattern) { return Strings(files.FindFiles(ToUpper(folder.path) + "\\" + pattern)); }
   TempFolder folder;
   Win32Files files;
 };
@@ -68,7 +70,7 @@ TEST_F(Win32Search, FindsOrdinaryFilesOnlySortedByName) {
   EXPECT_EQ(Find("*.*").size(), 4u);
   EXPECT_EQ(Find("PEOPLE.DBF"), (Names{"people.dbf"}));
   EXPECT_EQ(Find("people.dbf"), (Names{"people.dbf"}));
-  EXPECT_EQ(files.FindFiles(folder.path + "/P*.DBF"), (Names{"people.dbf"}));
+  EXPECT_EQ(Strings(files.FindFiles(folder.path + "/P*.DBF")), (Names{"people.dbf"}));
   EXPECT_TRUE(Find("SECRET.DBF").empty());
   EXPECT_TRUE(Find("SYSTEM.DBF").empty());
   EXPECT_TRUE(Find("SUB.DBF").empty());
@@ -116,8 +118,8 @@ TEST_F(Win32Search, PathsPastTheOldLimitAndBothSeparators) {
   folder.Write(deep + "\\Customer_Accounts.dbf", "1234");
   std::string typed = ToUpper(folder.path + "\\" + deep) + "/";
   ASSERT_GT(typed.size(), 260u);
-  EXPECT_EQ(files.FindFiles(typed + "CUST*"), (Names{"Customer_Accounts.dbf"}));
-  EXPECT_EQ(files.FindFiles(typed + "CUSTOMER_ACCOUNTS.DBF"), (Names{"Customer_Accounts.dbf"}));
+  EXPECT_EQ(Strings(files.FindFiles(typed + "CUST*")), (Names{"Customer_Accounts.dbf"}));
+  EXPECT_EQ(Strings(files.FindFiles(typed + "CUSTOMER_ACCOUNTS.DBF")), (Names{"Customer_Accounts.dbf"}));
   FileReader reader;
   ASSERT_TRUE(OpenReader(reader, files, typed + "Customer_Accounts.dbf"));
   EXPECT_EQ(reader.size, 4u);
