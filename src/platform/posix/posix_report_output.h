@@ -1,14 +1,12 @@
-// Standard output through a buffer of kMaxReserve bytes, and standard error; control bytes are shown as "?"
-// when either is a terminal.
+// Standard output through the shared buffer, and standard error; control bytes are shown as "?" when either
+// is a terminal.
 #pragma once
 
-#include <memory>
-
-#include "platform/report_output.h"
+#include "platform/buffered_output.h"
 
 namespace vorn {
 
-class PosixReportOutput : public ReportOutput {
+class PosixReportOutput : public BufferedOutput {
  public:
   // `closed`: standard output was closed when the run began; every write to it fails.
   explicit PosixReportOutput(bool closed = false);
@@ -17,16 +15,12 @@ class PosixReportOutput : public ReportOutput {
   PosixReportOutput& operator=(const PosixReportOutput&) = delete;
 
   bool IsCharacterDevice() override;
-  bool Write(std::string_view bytes) override;
-  bool Flush() override;
-  std::span<char> Reserve(std::size_t atLeast) override;
-  bool Commit(std::size_t count) override;
   void WriteError(std::string_view bytes) override;
 
+ protected:
+  bool Deliver(char* bytes, std::size_t count) override;
+
  private:
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  bool reserveFailed_ = false;
   bool isTerminal_ = false;
   bool closed_ = false;
 };

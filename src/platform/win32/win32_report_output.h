@@ -1,17 +1,15 @@
-// Standard output through a buffer of kMaxReserve bytes, and standard error; on a console both show their
-// text by the character, with control bytes shown as "?".
+// Standard output through the shared buffer, and standard error; on a console both show their text by the
+// character, with control bytes shown as "?".
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-
-#include "platform/report_output.h"
+#include "platform/buffered_output.h"
 #include "platform/win32/console_text.h"
 
 namespace vorn {
 
-class Win32ReportOutput : public ReportOutput {
+class Win32ReportOutput : public BufferedOutput {
  public:
   Win32ReportOutput();
   ~Win32ReportOutput() override;
@@ -19,16 +17,12 @@ class Win32ReportOutput : public ReportOutput {
   Win32ReportOutput& operator=(const Win32ReportOutput&) = delete;
 
   bool IsCharacterDevice() override;
-  bool Write(std::string_view bytes) override;
-  bool Flush() override;
-  std::span<char> Reserve(std::size_t atLeast) override;
-  bool Commit(std::size_t count) override;
   void WriteError(std::string_view bytes) override;
 
+ protected:
+  bool Deliver(char* bytes, std::size_t count) override;
+
  private:
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  bool reserveFailed_ = false;
   HANDLE output_;
   HANDLE error_;
   bool outputIsConsole_;
