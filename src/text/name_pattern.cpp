@@ -39,7 +39,13 @@ bool EqualsCaseBlind(std::string_view a, std::string_view b) {
 
 std::size_t NamePartStart(std::string_view path) {
   std::size_t last = path.find_last_of("/\\");
-  return last == std::string_view::npos ? 0 : last + 1;
+  if (last != std::string_view::npos) return last + 1;
+#ifdef _WIN32
+  // "A:NAME" is NAME in drive A's current directory, as DOS and Windows read it.
+  char drive = static_cast<char>(path.empty() ? 0 : path[0] | 0x20);
+  if (path.size() >= 2 && path[1] == ':' && drive >= 'a' && drive <= 'z') return 2;
+#endif
+  return 0;
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {

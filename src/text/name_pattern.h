@@ -11,7 +11,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // Case-blind equality for ASCII letters only; other bytes compare as they are.
 bool EqualsCaseBlind(std::string_view a, std::string_view b);
 
-// Index one past the last "/" or "\" of a path (0 when it names no directory).
+// Index one past the last "/" or "\" of a path (0 when it names no directory); on Windows also one past the
+// colon of a drive letter that no separator follows ("A:*.DBF").
 std::size_t NamePartStart(std::string_view path);
 
 }  // namespace vorn

@@ -109,6 +109,19 @@ TEST_F(Win32Search, NamesOutsideAsciiAreFoundOpenedAndGivenInUtf8) {
   CloseReader(reader);
 }
 
+TEST_F(Win32Search, ADriveLetterAloneNamesThatDrivesCurrentDirectory) {
+  folder.Write("people.dbf", "abc");
+  std::wstring before = std::filesystem::current_path().wstring();
+  ASSERT_TRUE(SetCurrentDirectoryW(SystemPath(folder.path).c_str()));
+  std::string drive = folder.path.substr(0, 2);  // "C:"
+  EXPECT_EQ(Strings(files.FindFiles(drive + "P*.DBF")), (Names{"people.dbf"}));
+  EXPECT_EQ(Strings(files.FindFiles(drive + "PEOPLE.DBF")), (Names{"people.dbf"}));
+  FileReader reader;
+  EXPECT_TRUE(OpenReader(reader, files, drive + "people.dbf"));
+  CloseReader(reader);
+  SetCurrentDirectoryW(before.c_str());
+}
+
 TEST_F(Win32Search, PathsPastTheOldLimitAndBothSeparators) {
   std::string deep;
   for (int level = 0; level < 6; ++level) {
