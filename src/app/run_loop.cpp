@@ -204,7 +204,7 @@ void HandleFile(Run& run, std::string_view name) {
 
 // The directory the /id heading names: the one typed, or the current directory for an argument without one.
 std::string ListingDirectory(Run& run) {
-  if (!run.current.directoryPart.empty()) return run.current.directoryPart;
+  if (!run.current.directoryPart.empty()) return run.platform.files.ShownDirectory(run.current.directoryPart);
   return run.platform.files.CurrentDirectory() + run.platform.files.DirectorySeparator();
 }
 

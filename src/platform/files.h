@@ -26,6 +26,9 @@ class FileSystem {
   virtual std::string CurrentDirectory() = 0;
   // What the system puts between a directory and a name when it shows a path.
   virtual char DirectorySeparator() const = 0;
+  // The directory part of a typed path as a listing names it: as typed, unless the system reads it against
+  // something not typed (on Windows, "A:" is drive A's current directory).
+  virtual std::string ShownDirectory(std::string_view directoryPart) { return std::string(directoryPart); }
 
   // Opens a regular file read-only; kNoFile when that cannot be done.
   virtual FileHandle OpenFile(std::string_view path) = 0;

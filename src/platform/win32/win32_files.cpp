@@ -71,6 +71,18 @@ std::string Win32Files::CurrentDirectory() {
   return Utf8FromWide(path);
 }
 
+// "A:" alone is the current directory of drive A, which the system knows and the user did not type.
+std::string Win32Files::ShownDirectory(std::string_view directoryPart) {
+  if (directoryPart.size() != 2 || directoryPart[1] != ':') return std::string(directoryPart);
+  std::wstring drive = WideFromUtf8(directoryPart);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD written = GetFullPathNameW(drive.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (written == 0 || written >= full.size()) return std::string(directoryPart);
+  full.resize(written);
+  if (full.back() != L'\\') full += L'\\';
+  return Utf8FromWide(full);
+}
+
 // Opened for reading while others may write, rename or delete it, as a viewer should; anything that is not a
 // file on disk (CON, NUL, a pipe, COM1) is refused.
 FileHandle Win32Files::OpenFile(std::string_view path) {

@@ -119,6 +119,8 @@ TEST_F(Win32Search, ADriveLetterAloneNamesThatDrivesCurrentDirectory) {
   FileReader reader;
   EXPECT_TRUE(OpenReader(reader, files, drive + "people.dbf"));
   CloseReader(reader);
+  EXPECT_EQ(files.ShownDirectory(drive), folder.path + "\\");  // what the /id heading names
+  EXPECT_EQ(files.ShownDirectory("sub\\"), "sub\\");
   SetCurrentDirectoryW(before.c_str());
 }
 
