@@ -187,10 +187,12 @@ inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char
   unsigned first = static_cast<unsigned>(std::countr_zero(shown));
   unsigned last = 32 - static_cast<unsigned>(std::countl_zero(shown));
   unsigned window = ((1u << last) - 1) & ~((1u << first) - 1);
-  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)), _mm_cmpeq_epi8(x, _mm_set1_epi8(b))),
-                             _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
-  if ((mask(bad) & window) != 0) return SIZE_MAX;
-  if (json) {
+  if (!json) {
+    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)), _mm_cmpeq_epi8(x, _mm_set1_epi8(b))),
+                               _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+    if ((mask(bad) & window) != 0) return SIZE_MAX;
+  } else {
+    // Only digits, a sign and a point pass, and none of them is a byte JSON must escape.
     unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
     unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
     unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
