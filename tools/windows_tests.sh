@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under wine (every test that needs no POSIX terminal or fork), then compares
-# the Windows and the Linux program on the same files. One wine server serves the whole run: without it
+# Runs the Windows build's tests under wine (every test that needs no POSIX terminal or fork), compares the
+# Windows and the Linux program on the same files, and checks the program in a console (paging, keys,
+# Ctrl-C) under a pseudo-terminal. One wine server serves the whole run: without it
 # every test would wait seconds for wine's services to start.
 # usage: tools/windows_tests.sh WINDOWS_BUILD_DIR LINUX_VORN [JOBS]
 set -euo pipefail
@@ -18,3 +19,4 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 tools/compare_windows.sh "$linux" "$build/vorn.exe"
+python3 tools/windows_console_check.py "$build/vorn.exe" examples
