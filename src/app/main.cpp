@@ -1,5 +1,6 @@
 // VORN's entry: the real platform, one run over the arguments, its exit status.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run.h"
@@ -10,16 +11,15 @@
 #include "platform/posix/posix_platform.h"
 #endif
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
 #ifdef _WIN32
-  // The wide command line: names outside the ANSI code page arrive whole, and no wildcard is expanded.
-  (void)argc;
-  (void)argv;
   vorn::Win32Platform system;
-  vorn::Run run(system.Interfaces(), vorn::CommandLineArguments());
+  // From the wide command line: names outside the ANSI code page arrive whole, and no wildcard is expanded.
+  std::vector<std::string> arguments = vorn::CommandLineArguments();
 #else
   vorn::PosixPlatform system;
-  vorn::Run run(system.Interfaces(), std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
+  vorn::Run run(system.Interfaces(), std::move(arguments));
   return vorn::RunProgram(run);
 }
