@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 
 #include "platform/posix/posix_paths.h"
