@@ -67,31 +67,31 @@ class Console:
         os.write(self.fd, keys)
 
 
+def check(exe, examples, args, prompt, key, expected_status, failures):
+    """Runs VORN with `args`, waits for `prompt`, checks that it then waits, answers `key`, and checks the
+    exit status. Answers the console for further checks."""
+    name = " ".join(args)
+    console = Console(exe, examples, args)
+    if not console.wait_for(prompt):
+        failures.append(f"{name}: no {prompt.decode()!r}")
+    elif not console.quiet_for(1.5):
+        failures.append(f"{name}: did not wait at {prompt.decode()!r}")
+    console.send(key)
+    status = console.exit_status()
+    if status != expected_status:
+        failures.append(f"{name}: {key!r} gave status {status}, not {expected_status}")
+    return console
+
+
 def main():
     exe, examples = os.path.abspath(sys.argv[1]), sys.argv[2]
     failures = []
-
-    console = Console(exe, examples, ["/p", "/d", "PEOPLE"])
-    if not console.wait_for(b"-- More --"):
-        failures.append("/p /d PEOPLE: no page prompt")
-    elif not console.quiet_for(1.5):
-        failures.append("/p /d PEOPLE: did not wait at the page prompt")
-    console.send(b" ")
-    status = console.exit_status()
-    if status != 0:
-        failures.append(f"/p /d PEOPLE: one key did not end the run with status 0 (status {status})")
-    if b"Alan Turing" not in console.shown:
+    # One key, no Enter, goes on from the page prompt.
+    paged = check(exe, examples, ["/p", "/d", "PEOPLE"], b"-- More --", b" ", 0, failures)
+    if b"Alan Turing" not in paged.shown:
         failures.append("/p /d PEOPLE: the last record was not shown")
-
-    console = Console(exe, examples, ["people.dbt"])
-    if not console.wait_for(b"OK to skip this file (y,n)?"):
-        failures.append("people.dbt: no question")
-    elif not console.quiet_for(1.0):
-        failures.append("people.dbt: did not wait for the answer")
-    console.send(b"\x03")
-    status = console.exit_status()
-    if status != INTERRUPTED:
-        failures.append(f"people.dbt: Ctrl-C gave status {status}, not {INTERRUPTED}")
+    # Ctrl-C at a question ends the run as interrupted.
+    check(exe, examples, ["people.dbt"], b"OK to skip this file (y,n)?", b"\x03", INTERRUPTED, failures)
 
     for failure in failures:
         print("console check failed:", failure)
