@@ -20,4 +20,15 @@ std::size_t DecodeUtf8(std::string_view text, std::uint32_t& codePoint) {
   return overlong || outside ? 0 : length;
 }
 
+std::size_t IncompleteUtf8Tail(std::string_view text) {
+  std::size_t continuations = 0;
+  while (continuations < text.size() && continuations < 3 &&
+         (static_cast<unsigned char>(text[text.size() - 1 - continuations]) & 0xC0) == 0x80)
+    ++continuations;
+  if (continuations == text.size()) return 0;
+  auto lead = static_cast<unsigned char>(text[text.size() - 1 - continuations]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return length > continuations + 1 ? continuations + 1 : 0;
+}
+
 }  // namespace vorn

@@ -2,22 +2,9 @@
 #include "platform/win32/console_text.h"
 
 #include "platform/win32/wide_text.h"
+#include "text/utf8.h"
 
 namespace vorn {
-namespace {
-
-// How many bytes at the end of `text` begin a UTF-8 character that is not complete yet.
-std::size_t IncompleteTail(std::string_view text) {
-  std::size_t back = 0;
-  while (back < text.size() && back < 3 && (static_cast<unsigned char>(text[text.size() - 1 - back]) & 0xC0) == 0x80)
-    ++back;
-  if (back == text.size()) return 0;
-  unsigned char lead = static_cast<unsigned char>(text[text.size() - 1 - back]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return length > back + 1 ? back + 1 : 0;
-}
-
-}  // namespace
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -35,9 +22,17 @@ bool WriteAllBytes(HANDLE handle, std::string_view bytes) {
   return true;
 }
 
+void ConsoleText::Finish() {
+  if (carry_.empty()) return;
+  std::wstring replacement(1, L'\xFFFD');
+  DWORD written = 0;
+  WriteConsoleW(console_, replacement.data(), 1, &written, nullptr);
+  carry_.clear();
+}
+
 bool ConsoleText::Write(std::string_view utf8) {
   std::string text = carry_ + std::string(utf8);
-  std::size_t tail = IncompleteTail(text);
+  std::size_t tail = IncompleteUtf8Tail(text);
   carry_ = text.substr(text.size() - tail);
   text.resize(text.size() - tail);
   std::wstring wide = WideFromUtf8(text);

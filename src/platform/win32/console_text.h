@@ -20,6 +20,8 @@ class ConsoleText {
  public:
   explicit ConsoleText(HANDLE console) : console_(console) {}
   bool Write(std::string_view utf8);
+  // Shows what is still held back (a character the text ended inside of) as a replacement character.
+  void Finish();
 
  private:
   HANDLE console_;

@@ -15,7 +15,11 @@ Win32ReportOutput::Win32ReportOutput()
       outputText_(output_),
       errorText_(error_) {}
 
-Win32ReportOutput::~Win32ReportOutput() { Flush(); }
+Win32ReportOutput::~Win32ReportOutput() {
+  Flush();
+  if (outputIsConsole_) outputText_.Finish();
+  if (errorIsConsole_) errorText_.Finish();
+}
 
 // A console or NUL: as on other systems, NUL counts as the console too (paged, cut) though nobody sees it.
 bool Win32ReportOutput::IsCharacterDevice() {

@@ -81,6 +81,7 @@ Win32Screen::Win32Screen(ReportOutput& output)
 
 Win32Screen::~Win32Screen() {
   output_.Flush();
+  if (screenIsConsole_) screenText_.Finish();
   RestoreConsole();
   ForgetConsole();
   if (ownsScreen_) CloseHandle(screen_);
