@@ -40,9 +40,10 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
     field.shownWidth = field.span;
     if (showsBinary) {
       field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
-      if (field.binary != BinaryType::None) field.nullBit = nulls.bits[fields.size()].nullBit;
-      if (field.binary != BinaryType::None)
+      if (field.binary != BinaryType::None) {
+        field.nullBit = nulls.bits[fields.size()].nullBit;
         field.shownWidth = static_cast<std::uint32_t>(BinaryTextWidth(field.binary)) + (field.holdsFlag ? 1 : 0);
+      }
     }
     field.columnWidth =
         std::max<std::uint32_t>(field.shownWidth, static_cast<std::uint32_t>(descriptor.name.size())) + 3;

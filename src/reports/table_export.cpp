@@ -107,7 +107,6 @@ class Exporter {
     csvClass_['"'] = kQuote;
     csvClass_[static_cast<unsigned char>(options.separator)] = kQuoteTrigger;
     jsonClass_['"'] = jsonClass_['\\'] = kEscape;
-    separatorWord_ = kOnes * static_cast<unsigned char>(options.separator);
     bool first = !options.withDeleted;
     for (ExportField& field : fields_) {
       if (field.kind == ValueKind::NullFlags) {
@@ -146,8 +145,7 @@ class Exporter {
     for (const ExportField& field : shown_) {
       if (!first) line += options_.separator;
       first = false;
-      std::string name = Escaped(field.name);
-      line += name;
+      line += Escaped(field.name);
     }
     Put(line);
     Put("\r\n");
@@ -618,7 +616,6 @@ class Exporter {
   bool hasNullFlags_ = false;
   std::array<std::uint8_t, 256> csvClass_{};
   std::array<std::uint8_t, 256> jsonClass_{};
-  std::uint64_t separatorWord_ = 0;
   std::string problem_;  // the first memo that could not be read, told once the table is written
   std::string converted_;  // a text of a code page that converts text by text, as UTF-8
 };
