@@ -13,6 +13,9 @@
 namespace vorn {
 
 constexpr std::uint8_t kFieldMayBeNull = 0x02;
+// The widest _NullFlags field there can be (a descriptor's width is one byte): room for every bit of any
+// table, up to two a field.
+constexpr std::size_t kLongestNullFlags = 255;
 
 struct NullBits {
   int nullBit = -1;    // the bit that makes the field's value null

@@ -125,7 +125,7 @@ struct WithBinaryValues {
   bool hasNulls = false;
   std::uint64_t nullOffset = 0;
   std::uint32_t nullWidth = 0;
-  mutable std::array<std::uint8_t, 32> nulls{};
+  mutable std::array<std::uint8_t, kLongestNullFlags> nulls{};
   mutable std::size_t nullCount = 0;
 
   // Takes the record's null flags before its fields: from `record` when it holds them, else from the file
@@ -133,7 +133,7 @@ struct WithBinaryValues {
   void BeginRecord(FileReader& records, std::span<const std::uint8_t> record) const {
     if (!hasNulls) return;
     nullCount = std::min<std::size_t>(nullWidth, nulls.size());
-    nulls.fill(0);
+    std::fill_n(nulls.begin(), nullCount, 0);
     if (nullOffset + nullCount <= record.size()) {
       std::memcpy(nulls.data(), record.data() + nullOffset, nullCount);
       return;

@@ -164,10 +164,10 @@ class Exporter {
     }
     if (hasNullFlags_) {
       std::string_view flags = bytes(nullFlags_);
-      std::array<char, 32> nullBytes{};
+      std::array<std::uint8_t, kLongestNullFlags> nullBytes;
       std::size_t nullCount = std::min(flags.size(), nullBytes.size());
       if (nullCount > 0) std::memcpy(nullBytes.data(), flags.data(), nullCount);  // the next field may reuse the view
-      Fields<true>(bytes, std::string_view(nullBytes.data(), nullCount));
+      Fields<true>(bytes, std::span<const std::uint8_t>(nullBytes.data(), nullCount));
     } else if (oneRoom_) {
       char* start = out_.Room(recordRoom_);
       char* at = start;
@@ -187,7 +187,7 @@ class Exporter {
       }
       out_.Advance(static_cast<std::size_t>(at - start));
     } else {
-      Fields<false>(bytes, std::string_view());
+      Fields<false>(bytes, {});
     }
     if (json_) {
       Put(shown_.empty() && !options_.withDeleted ? "{}\n" : "}\n");
@@ -197,11 +197,11 @@ class Exporter {
   }
 
   template <bool kNulls, typename Bytes>
-  void Fields(Bytes& bytes, std::string_view nulls) {
+  void Fields(Bytes& bytes, std::span<const std::uint8_t> nulls) {
     for (const ExportField& field : shown_) {
-      bool isNull = kNulls && IsBitSet(nulls, field.nullBit);
+      bool isNull = kNulls && IsNullBitSet(nulls, field.nullBit);
       std::string_view stored = isNull ? std::string_view() : bytes(field);
-      if (kNulls && !isNull && field.kind == ValueKind::VarText && IsBitSet(nulls, field.lengthBit) && !stored.empty())
+      if (kNulls && !isNull && field.kind == ValueKind::VarText && IsNullBitSet(nulls, field.lengthBit) && !stored.empty())
         stored = stored.substr(0, std::min<std::size_t>(static_cast<std::uint8_t>(stored.back()), stored.size() - 1));
       if (field.inRoom || isNull) {
         char* start = out_.Room(field.room);
@@ -226,11 +226,6 @@ class Exporter {
   }
 
  private:
-  static bool IsBitSet(std::string_view flags, int bit) {
-    if (bit < 0 || static_cast<std::size_t>(bit / 8) >= flags.size()) return false;
-    return (static_cast<std::uint8_t>(flags[static_cast<std::size_t>(bit / 8)]) >> (bit % 8) & 1) != 0;
-  }
-
   void Put(std::string_view text) { out_.Append(text); }
 
   // A stored text (a name) as the format writes it, quotes included, for the once-a-table texts.

@@ -150,6 +150,23 @@ TEST(TableExport, BinaryValuesAndNulls) {
       Exported({{"T.DBF", table}}, {"/json", "t"}).output);
 }
 
+// 130 nullable varchars take 260 bits of _NullFlags: the last field's null bit lies in its 33rd byte.
+TEST(TableExport, EveryByteOfAWideNullFlagsFieldCounts) {
+  DbfBuilder builder = DbfBuilder().Version(0x30).FieldOffsets().Backlink();
+  std::vector<std::string> values;
+  std::string expected = "{";
+  for (int i = 0; i < 130; ++i) {
+    std::string name = "V" + std::to_string(i);
+    builder.Field(name, 'V', 3).FieldFlags(static_cast<std::size_t>(i), 0x02);
+    values.push_back("ab ");
+    expected += (i == 0 ? "\"" : ",\"") + name + (i == 129 ? "\":null" : "\":\"ab\"");
+  }
+  builder.Field("_NullFlags", '0', 33);
+  values.push_back(std::string(32, '\0') + "\x04");  // bit 258: the null bit of V129
+  builder.Record(values);
+  EXPECT_BYTES(expected + "}\n", Exported({{"T.DBF", builder.Build()}}, {"/json", "t"}).output);
+}
+
 // A dBASE III table and its memo file: blocks of 512 bytes, each memo ended by 0x1A.
 std::vector<std::uint8_t> Dbase3Memos(std::vector<std::string> memos) {
   std::vector<std::uint8_t> file(512, 0);
