@@ -550,25 +550,12 @@ class Exporter {
         continue;
       }
       carry.append(bytes);
-      std::size_t complete = left == 0 ? carry.size() : CompleteUtf8Prefix(carry);
+      std::size_t complete = left == 0 ? carry.size() : carry.size() - IncompleteUtf8Tail(carry);
       Pieces(text_.Convert(std::string_view(carry).substr(0, complete)), true);
       carry.erase(0, complete);
     }
     if (!carry.empty()) Pieces(text_.Convert(carry), true);
     if (quotes) Put("\"");
-  }
-
-  // The length of `text` without a UTF-8 sequence that its end cuts short.
-  static std::size_t CompleteUtf8Prefix(std::string_view text) {
-    std::size_t end = text.size();
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-      auto c = static_cast<unsigned char>(text[text.size() - back]);
-      if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-      std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (length > back) end = text.size() - back;
-      break;
-    }
-    return end;
   }
 
   bool MemoNeedsQuotes(FileReader& reader, const MemoPlace& place) {
