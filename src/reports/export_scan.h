@@ -86,6 +86,16 @@ inline std::string JsonNumber(std::string_view text) {
   return out + exponent;
 }
 
+#if defined(__SSE2__)
+// The bytes of `x` that are not plain, as a bit mask: a control, DEL, a byte above ASCII (negative as a
+// signed byte, so below a blank too), or `a` or `b` (each given in every byte).
+inline unsigned SpecialBytes(__m128i x, __m128i a, __m128i b) {
+  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, b)),
+                             _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+  return static_cast<unsigned>(_mm_movemask_epi8(bad));
+}
+#endif
+
 // Copies the run of plain bytes that begins `in` (none a control, DEL, above ASCII, `a` or `b`) to `out` and
 // answers its length. It may write up to 16 bytes past the run (the room's slack covers that), and, when
 // `readable` says 16 bytes past the text's end may be read (a record in the read buffer), it reads them too.
@@ -94,14 +104,7 @@ inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, cha
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
-  const __m128i blank = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  // Signed bytes: those above ASCII are negative, so below a blank too.
-  auto special = [&](__m128i x) {
-    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
-    return static_cast<unsigned>(_mm_movemask_epi8(bad));
-  };
+  auto special = [&](__m128i x) { return SpecialBytes(x, va, vb); };
   for (; i + 16 <= size; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
@@ -152,7 +155,6 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i del = _mm_set1_epi8(0x7F);
   const __m128i zero = _mm_setzero_si128();
   std::size_t kept = 0;
   std::size_t firstSpecial = width;
@@ -162,9 +164,7 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
     unsigned valid = width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1;
     unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, blank), _mm_cmpeq_epi8(x, zero))));
     unsigned shown = ~blanks & valid;
-    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                               _mm_or_si128(_mm_cmplt_epi8(x, blank), _mm_cmpeq_epi8(x, del)));
-    unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bad)) & valid & ~blanks;
+    unsigned special = SpecialBytes(x, va, vb) & valid & ~blanks;
     std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
     kept = shown != 0 ? last : kept;
     std::size_t first = special != 0 ? i + static_cast<std::size_t>(std::countr_zero(special)) : width;
@@ -188,9 +188,7 @@ inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char
   unsigned last = 32 - static_cast<unsigned>(std::countl_zero(shown));
   unsigned window = ((1u << last) - 1) & ~((1u << first) - 1);
   if (!json) {
-    __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(a)), _mm_cmpeq_epi8(x, _mm_set1_epi8(b))),
-                               _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
-    if ((mask(bad) & window) != 0) return SIZE_MAX;
+    if ((SpecialBytes(x, _mm_set1_epi8(a), _mm_set1_epi8(b)) & window) != 0) return SIZE_MAX;
   } else {
     // Only digits, a sign and a point pass, and none of them is a byte JSON must escape.
     unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
