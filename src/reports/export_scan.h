@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "text/calendar.h"
+
 namespace vorn {
 
 // Eight bytes at a time: whether any of them is a control, DEL, above ASCII, or one of `a` and `b` (each
@@ -40,9 +42,7 @@ inline bool IsCalendarDate(std::string_view stored) {
   int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
   int month = digit(4) * 10 + digit(5);
   int day = digit(6) * 10 + digit(7);
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-  return month != 2 || day < 29 || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return year >= 1 && IsCalendarDay(static_cast<unsigned>(year), static_cast<unsigned>(month), static_cast<unsigned>(day));
 }
 
 // A stored number in JSON's form: "+" dropped, leading zeros dropped, "0" before a bare point, a bare point at

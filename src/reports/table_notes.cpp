@@ -1,6 +1,7 @@
 // The notes compare the header's counts with what the descriptors and the file's size give.
 #include "reports/table_notes.h"
 
+#include "text/calendar.h"
 
 namespace vorn {
 namespace {
@@ -10,11 +11,7 @@ std::string Number(std::uint64_t value) { return std::to_string(value); }
 }  // namespace
 
 bool IsUpdateDate(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
-  static constexpr std::uint8_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  unsigned fullYear = 1900u + year;
-  bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
-  return month != 2 ? day <= kDays[month - 1] : day <= (leap ? 29 : 28);
+  return IsCalendarDay(1900u + year, month, day);
 }
 
 std::vector<std::string> TableNotes(const DbfTable& table) {
