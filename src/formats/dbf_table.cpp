@@ -169,4 +169,10 @@ std::uint32_t DataWidth(const FieldDescriptor& field) {
   return field.type == 'C' ? field.width + 256u * field.decimals : field.width;
 }
 
+std::uint64_t RecordBytes(const DbfTable& table) {
+  std::uint64_t bytes = 1;  // the deletion flag
+  for (const FieldDescriptor& field : table.fields) bytes += DataWidth(field);
+  return bytes;
+}
+
 }  // namespace vorn

@@ -131,5 +131,7 @@ std::vector<std::uint8_t> ReadHeaderBytes(FileReader& file);
 
 // The bytes a field's data takes: a character field stores widths over 255 as width + 256 x decimals.
 std::uint32_t DataWidth(const FieldDescriptor& field);
+// The bytes a record takes by the table's descriptors, the deletion flag included.
+std::uint64_t RecordBytes(const DbfTable& table);
 
 }  // namespace vorn

@@ -613,8 +613,7 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
   }
   Exporter exporter(writer, table, memos, text, options, currentPath);
   exporter.Header();
-  std::uint64_t recordSize = 1;
-  for (const FieldDescriptor& field : table.fields) recordSize += DataWidth(field);
+  std::uint64_t recordSize = RecordBytes(table);
   SeekTo(records, table.header.headerLength);
   // Only records that begin inside the file are written.
   std::uint64_t inFile = (BytesLeft(records) + recordSize - 1) / recordSize;

@@ -33,8 +33,7 @@ std::vector<std::string> TableNotes(const DbfTable& table) {
     notes.push_back("Note: the header length is " + Number(header.headerLength) + ", the field descriptors end at " +
                     Number(*table.terminatorOffset + 1) + ".");
   }
-  std::uint64_t recordBytes = 1;  // the deletion flag
-  for (const FieldDescriptor& field : table.fields) recordBytes += DataWidth(field);
+  std::uint64_t recordBytes = RecordBytes(table);
   if (recordBytes != header.recordLength)
     notes.push_back("Note: the record length is " + Number(header.recordLength) + ", the fields take " +
                     Number(recordBytes) + " with the deletion flag.");
