@@ -26,18 +26,27 @@
 namespace vorn {
 namespace {
 
+// The current file's name without its extension.
+std::string Stem(const CurrentFile& current) { return current.foundName.substr(0, current.foundName.rfind('.')); }
+
+// The file beside the current one of the same name with `extension` (".CPG"), found case-blind; empty when
+// there is none.
+std::string SiblingPath(Run& run, std::string_view extension) {
+  const CurrentFile& current = run.current;
+  FoundNames found = run.platform.files.FindFiles(current.directoryPart + Stem(current) + std::string(extension));
+  return found.empty() ? std::string() : current.directoryPart + std::string(found.front());
+}
+
 // The code page a table's texts are shown in on a terminal: the one /cp: names, else the one a .cpg file of
 // the same name beside it names (as GIS writers leave it), else the one its language driver byte names, else
 // the DOS console's. Only a terminal needs it, so redirected output never looks for the .cpg file.
 CodePage TableCodePage(Run& run, const DbfTable& table, bool evenRedirected = false) {
   if (run.options.codePage) return *run.options.codePage;
   if (run.writer.terminal == nullptr && !evenRedirected) return DosCodePage();
-  const CurrentFile& current = run.current;
-  std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
-  FoundNames cpg = run.platform.files.FindFiles(current.directoryPart + stem + ".CPG");
+  std::string cpg = SiblingPath(run, ".CPG");
   if (!cpg.empty()) {
     FileReader file;
-    if (OpenReader(file, run.platform.files, current.directoryPart + std::string(cpg.front()))) {
+    if (OpenReader(file, run.platform.files, cpg)) {
       std::array<std::uint8_t, 80> line{};
       std::size_t length = ReadBytes(file, line);
       CloseReader(file);
@@ -114,19 +123,14 @@ void TellProblem(Run& run, std::string_view path, std::string_view problem) {
 // case-blind; the other extension is tried too, as writers do not always follow the version byte.
 MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   MemoSource source;
-  bool hasMemoFields = std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& field) {
-    return field.type == 'M' || field.type == 'G' || field.type == 'P' ||
-           (field.type == 'B' && !IsVisualFoxProVersion(table.header.version));
-  });
-  if (!hasMemoFields) return source;
+  if (!HasMemoFields(table)) return source;
   const CurrentFile& current = run.current;
-  std::string stem = current.foundName.substr(0, current.foundName.rfind('.'));
+  std::string stem = Stem(current);
   std::uint8_t version = table.header.version;
   bool foxFirst = IsVisualFoxProVersion(version) || version == 0xF5 || version == 0xFB || version == 0xE5;
   for (const char* extension : foxFirst ? std::array{".FPT", ".DBT"} : std::array{".DBT", ".FPT"}) {
-    FoundNames found = run.platform.files.FindFiles(current.directoryPart + stem + extension);
-    if (found.empty()) continue;
-    std::string path = current.directoryPart + std::string(found.front());
+    std::string path = SiblingPath(run, extension);
+    if (path.empty()) continue;
     if (!OpenMemoFile(memo, run.platform.files, path, std::string_view(extension) == ".FPT")) {
       source.missing = "its memo file " + run.terminal.Name(path) + " cannot be opened";
       return source;

@@ -604,6 +604,12 @@ class Exporter {
 
 }  // namespace
 
+bool HasMemoFields(const DbfTable& table) {
+  return std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& field) {
+    return KindOf(field, BinaryTypeOf(field, table.header.version, table.form)) == ValueKind::Memo;
+  });
+}
+
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    MemoSource& memos, const ExportText& text, const ExportOptions& options) {
   FileReader records;

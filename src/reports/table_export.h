@@ -28,6 +28,9 @@ struct MemoSource {
   std::string missing;  // why there is no memo file, told at the first memo that needs one
 };
 
+// Whether some field of the table is a memo reference, whose text the export takes from a memo file.
+bool HasMemoFields(const DbfTable& table);
+
 // Reads the records at `currentPath` through a second handle and writes them.
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    MemoSource& memos, const ExportText& text, const ExportOptions& options);
