@@ -33,6 +33,12 @@ std::uint32_t Uint32At(std::span<const std::uint8_t> block, std::size_t offset) 
   return BytesToNumber(FieldAt(block, offset, 4));
 }
 
+std::uint32_t BigEndianUint32At(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < width && i < 4; ++i) value = value << 8 | ByteAt(block, offset + i);
+  return value;
+}
+
 std::string TextFieldAt(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width) {
   std::span<const std::uint8_t> field = FieldAt(block, offset, width);
   return std::string(TextBeforeNul(std::string_view(reinterpret_cast<const char*>(field.data()), field.size())));

@@ -18,6 +18,8 @@ std::uint8_t ByteAt(std::span<const std::uint8_t> block, std::size_t offset);
 std::span<const std::uint8_t> FieldAt(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width);
 std::uint16_t Uint16At(std::span<const std::uint8_t> block, std::size_t offset);
 std::uint32_t Uint32At(std::span<const std::uint8_t> block, std::size_t offset);
+// The same, most significant byte first, as FoxPro's memo files store them.
+std::uint32_t BigEndianUint32At(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width = 4);
 // The bytes of a text field up to its first NUL.
 std::string TextFieldAt(std::span<const std::uint8_t> block, std::size_t offset, std::size_t width);
 // Whether a field holds text as writers store names and expressions: printable characters, the first not a

@@ -16,11 +16,6 @@ constexpr std::uint32_t kDbase3Block = 512;
 constexpr std::uint8_t kDbase4Mark[4] = {0xFF, 0xFF, 0x08, 0x00};
 constexpr std::uint8_t kEndOfMemo = 0x1A;
 
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(ByteAt(bytes, offset)) << 24 | static_cast<std::uint32_t>(ByteAt(bytes, offset + 1)) << 16 |
-         static_cast<std::uint32_t>(ByteAt(bytes, offset + 2)) << 8 | ByteAt(bytes, offset + 3);
-}
-
 // The distance from `offset` to the first 0x1A, or to the end of the file.
 std::uint64_t LengthToEndMark(FileReader& reader, std::uint64_t offset) {
   SeekTo(reader, offset);
@@ -43,7 +38,7 @@ bool OpenMemoFile(MemoFile& memo, FileSystem& files, std::string_view path, bool
   memo.foxPro = foxPro;
   std::array<std::uint8_t, 32> header = ReadStartBlock<32>(memo.reader);
   if (foxPro) {
-    memo.blockSize = static_cast<std::uint32_t>(header[6]) << 8 | header[7];
+    memo.blockSize = BigEndianUint32At(header, 6, 2);
   } else {
     // dBASE III leaves the block length zero; its blocks are 512 bytes.
     memo.blockSize = Uint16At(header, 20);
@@ -94,7 +89,7 @@ MemoLookup FindMemo(MemoFile& memo, std::uint64_t block) {
   }
   if (memo.foxPro) {
     place.offset = start + 8;
-    place.length = BigEndian32(head, 4);
+    place.length = BigEndianUint32At(head, 4);
   } else if (std::memcmp(head.data(), kDbase4Mark, sizeof kDbase4Mark) == 0) {
     place.offset = start + 8;
     std::uint32_t stored = Uint32At(head, 4);

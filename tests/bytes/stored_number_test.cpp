@@ -32,6 +32,9 @@ TEST(StoredNumber, FieldsPastTheEndOfABlockReadAsZero) {
   EXPECT_EQ(Uint16At(block, 6), 'C');  // the high byte lies past the end
   EXPECT_EQ(Uint32At(block, 0), 0x41030201u);
   EXPECT_EQ(Uint32At(block, 7), 0u);
+  EXPECT_EQ(BigEndianUint32At(block, 0), 0x01020341u);
+  EXPECT_EQ(BigEndianUint32At(block, 1, 2), 0x0203u);
+  EXPECT_EQ(BigEndianUint32At(block, 6), 0x43000000u);  // zeros past the end, at the low places
   EXPECT_EQ(ByteAt(block, 100), 0);
   EXPECT_EQ(TextFieldAt(block, 3, 4), "AB");
   EXPECT_EQ(TextFieldAt(block, 6, 11), "C");
