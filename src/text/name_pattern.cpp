@@ -48,6 +48,10 @@ std::size_t NamePartStart(std::string_view path) {
   return 0;
 }
 
+bool IsPlainName(std::string_view name) {
+  return name.find_first_of("*?") == std::string_view::npos && !name.ends_with('.');
+}
+
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   bool nameHasDot = name.find('.') != std::string_view::npos;
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") {

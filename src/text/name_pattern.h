@@ -8,6 +8,9 @@ namespace vorn {
 
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+// A name the search takes as it is: no wildcard, and no trailing dot (which asks for names without one).
+bool IsPlainName(std::string_view name);
+
 // Case-blind equality for ASCII letters only; other bytes compare as they are.
 bool EqualsCaseBlind(std::string_view a, std::string_view b);
 

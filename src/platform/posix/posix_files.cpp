@@ -15,11 +15,6 @@
 namespace vorn {
 namespace {
 
-// A name the search takes as it is: no wildcard, and no trailing dot (which asks for names without one).
-bool IsPlainName(std::string_view name) {
-  return name.find_first_of("*?") == std::string_view::npos && !name.ends_with('.');
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -17,14 +17,6 @@ struct ConsoleRestore {
 };
 ConsoleRestore gRestore;
 
-void ShowCursorNow() {
-  CONSOLE_CURSOR_INFO cursor;
-  if (gRestore.screen != nullptr && GetConsoleCursorInfo(gRestore.screen, &cursor)) {
-    cursor.bVisible = TRUE;
-    SetConsoleCursorInfo(gRestore.screen, &cursor);
-  }
-}
-
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   RestoreConsole();
@@ -47,7 +39,7 @@ void RestoreConsole() {
     gRestore.keyModeActive = false;
   }
   if (gRestore.cursorHidden) {
-    ShowCursorNow();
+    if (gRestore.screen != nullptr) SetCursorVisible(gRestore.screen, true);
     gRestore.cursorHidden = false;
   }
   ReleaseSRWLockExclusive(&gRestore.lock);
@@ -77,6 +69,13 @@ void EndKeyMode() {
   if (gRestore.keyModeActive) SetConsoleMode(gRestore.keyInput, gRestore.savedInputMode);
   gRestore.keyModeActive = false;
   ReleaseSRWLockExclusive(&gRestore.lock);
+}
+
+void SetCursorVisible(HANDLE screen, bool visible) {
+  CONSOLE_CURSOR_INFO cursor;
+  if (!GetConsoleCursorInfo(screen, &cursor)) return;
+  cursor.bVisible = visible ? TRUE : FALSE;
+  SetConsoleCursorInfo(screen, &cursor);
 }
 
 void NoteCursorHidden(bool hidden) {

@@ -19,4 +19,7 @@ void BeginKeyMode(HANDLE input);
 void EndKeyMode();
 void NoteCursorHidden(bool hidden);
 
+// Shows or hides the cursor of the console `screen`.
+void SetCursorVisible(HANDLE screen, bool visible);
+
 }  // namespace vorn

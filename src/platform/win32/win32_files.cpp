@@ -16,10 +16,6 @@ namespace {
 constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                FILE_ATTRIBUTE_DEVICE;
 
-bool IsPlainName(std::string_view name) {
-  return name.find_first_of("*?") == std::string_view::npos && !name.ends_with('.');
-}
-
 HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 // Calls `take` with the name of each ordinary file that `search` (a path, possibly with "*") finds.

@@ -111,17 +111,10 @@ void Win32Screen::ClearScreen() {
   SetConsoleCursorPosition(screen_, home);
 }
 
-void Win32Screen::SetCursorVisible(bool visible) {
-  CONSOLE_CURSOR_INFO cursor;
-  if (!GetConsoleCursorInfo(screen_, &cursor)) return;
-  cursor.bVisible = visible ? TRUE : FALSE;
-  SetConsoleCursorInfo(screen_, &cursor);
-}
-
 void Win32Screen::ShowCursor() {
   output_.Flush();
   if (!screenIsConsole_) return;
-  SetCursorVisible(true);
+  SetCursorVisible(screen_, true);
   NoteCursorHidden(false);
 }
 
@@ -129,7 +122,7 @@ void Win32Screen::HideCursor() {
   output_.Flush();
   if (!screenIsConsole_) return;
   NoteCursorHidden(true);
-  SetCursorVisible(false);
+  SetCursorVisible(screen_, false);
 }
 
 TerminalSize Win32Screen::Size() {

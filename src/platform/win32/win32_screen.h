@@ -27,8 +27,6 @@ class Win32Screen : public Screen {
   int WaitKey() override;
 
  private:
-  void SetCursorVisible(bool visible);
-
   ReportOutput& output_;
   HANDLE screen_;
   bool ownsScreen_ = false;
