@@ -64,16 +64,10 @@ int MakeExamples(const std::string& dir) {
   ndx.keyType = 1;
   ndx.unique = 1;
   ndx.keyExpression = "ORDER_NO";
-  // The memo file of people.dbf, dBASE III's: 512-byte blocks, each memo ended by 0x1A 0x1A, the next free
-  // block in the first four bytes.
-  std::vector<std::uint8_t> memos(512, 0);
-  for (std::string memo : {std::string("Wrote the first program, for the Analytical Engine."),
-                           std::string("Found a moth in the Mark II, \"the first actual case of bug being found\".")}) {
-    memo += "\x1A\x1A";
-    memo.resize(512, '\0');
-    memos.insert(memos.end(), memo.begin(), memo.end());
-  }
-  memos[0] = 3;
+  // The memo file of people.dbf, dBASE III's.
+  std::vector<std::uint8_t> memos = vorn::fixtures::BuildDbtMemos(
+      {"Wrote the first program, for the Analytical Engine.",
+       "Found a moth in the Mark II, \"the first actual case of bug being found\"."});
   bool ok = WriteFile(dir + "/people.dbf", people.Build()) && WriteFile(dir + "/people.dbt", memos) &&
             WriteFile(dir + "/orders.dbf", orders.Build()) &&
             WriteFile(dir + "/people.ntx", vorn::fixtures::BuildNtx(ntx)) &&

@@ -167,20 +167,7 @@ TEST(TableExport, EveryByteOfAWideNullFlagsFieldCounts) {
   EXPECT_BYTES(expected + "}\n", Exported({{"T.DBF", builder.Build()}}, {"/json", "t"}).output);
 }
 
-// A dBASE III table and its memo file: blocks of 512 bytes, each memo ended by 0x1A.
-std::vector<std::uint8_t> Dbase3Memos(std::vector<std::string> memos) {
-  std::vector<std::uint8_t> file(512, 0);
-  file[0] = static_cast<std::uint8_t>(1 + memos.size());
-  for (const std::string& memo : memos) {
-    std::vector<std::uint8_t> block(memo.begin(), memo.end());
-    block.push_back(0x1A);
-    block.push_back(0x1A);
-    block.resize((block.size() + 511) / 512 * 512, 0);
-    file.insert(file.end(), block.begin(), block.end());
-  }
-  return file;
-}
-
+// A dBASE III table whose NOTES refer to memos by block number.
 std::vector<std::uint8_t> MemoTable(std::vector<std::string> references) {
   DbfBuilder builder = DbfBuilder().Version(0x83).Field("ID", 'N', 2).Field("NOTES", 'M', 10);
   int id = 1;
@@ -191,7 +178,7 @@ std::vector<std::uint8_t> MemoTable(std::vector<std::string> references) {
 TEST(TableExport, MemoTextsFromTheMemoFile) {
   std::string longMemo(70000, 'x');
   longMemo += ", the end";
-  std::vector<std::uint8_t> memos = Dbase3Memos({"first memo", "line one\r\nline \"two\"", longMemo});
+  std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"first memo", "line one\r\nline \"two\"", longMemo});
   std::vector<std::uint8_t> table = MemoTable({"1", "2", "", "3"});
   Export csv = Exported({{"T.DBF", table}, {"t.dbt", memos}}, {"/csv", "t"});
   EXPECT_BYTES("ID,NOTES\r\n1,first memo\r\n2,\"line one\r\nline \"\"two\"\"\"\r\n3,\r\n4,\"" + longMemo + "\"\r\n",
@@ -204,7 +191,7 @@ TEST(TableExport, MemoTextsFromTheMemoFile) {
 }
 
 TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
-  std::vector<std::uint8_t> memos = Dbase3Memos({"first memo"});
+  std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"first memo"});
   struct Case { std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files; const char* error; };
   std::vector<std::uint8_t> fpt(512, 0);
   fpt[7] = 64;  // blocks of 64 bytes
