@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "bytes/stored_number.h"
 #include "formats/dbf_versions.h"
 
 namespace vorn {
@@ -14,12 +15,6 @@ namespace {
 std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
   std::uint64_t value = 0;
   for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | bytes[i];
-  return value;
-}
-
-std::uint64_t BigEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t value = 0;
-  for (std::uint8_t byte : bytes) value = value << 8 | byte;
   return value;
 }
 
@@ -127,7 +122,7 @@ std::size_t BinaryText(BinaryType type, std::span<const std::uint8_t> stored, ch
     case BinaryType::Integer:
       return SignedText(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(stored))));
     case BinaryType::Dbase7Integer:
-      return SignedText(out, static_cast<std::int32_t>(static_cast<std::uint32_t>(BigEndian(stored)) ^ 0x80000000u));
+      return SignedText(out, static_cast<std::int32_t>(BigEndianUint32At(stored, 0) ^ 0x80000000u));
     case BinaryType::Double: {
       double value = std::bit_cast<double>(LittleEndian(stored));
       std::to_chars_result result = std::to_chars(out, out + BinaryTextWidth(type), value);
