@@ -1,26 +1,109 @@
-// A room that does not fit flushes first; a failed flush is reported at the commit of that room.
+// A room that does not fit flushes first; a failed flush is reported at the commit of that room. A write
+// that failed on the writing thread is reported at the next hand-over, commit or flush.
 #include "platform/buffered_output.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vorn {
 
-BufferedOutput::BufferedOutput() : buffer_(std::make_unique<char[]>(kMaxReserve)) {}
+BufferedOutput::BufferedOutput() {
+  buffers_[0] = std::make_unique<char[]>(kMaxReserve);
+  buffer_ = buffers_[0].get();
+}
+
+BufferedOutput::~BufferedOutput() { Close(); }
+
+void BufferedOutput::Close() {
+  Flush();
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+  }
+  bufferReady_.notify_one();
+  writer_.join();
+}
 
 bool BufferedOutput::Flush() {
-  if (used_ == 0) return true;
-  bool complete = Deliver(buffer_.get(), used_);
+  if (mode_ != Mode::Background) {
+    if (used_ == 0) return true;
+    bool complete = Deliver(buffer_, used_);
+    used_ = 0;
+    return complete;
+  }
+  bool complete = used_ == 0 || HandOver();
+  return WaitUntilWritten() && complete;
+}
+
+bool BufferedOutput::HandOver() {
+  if (mode_ == Mode::Undecided) {
+    mode_ = DeliversInBackground() ? Mode::Background : Mode::InPlace;
+    if (mode_ == Mode::Background) {
+      for (std::size_t i = 1; i < kBuffers; ++i) buffers_[i] = std::make_unique<char[]>(kMaxReserve);
+      writer_ = std::thread([this] { WriteInBackground(); });
+    }
+  }
+  if (mode_ == Mode::InPlace) return Flush();
+  std::unique_lock<std::mutex> guard(lock_);
+  lengths_[handed_ % kBuffers] = used_;
+  ++handed_;
+  if (writerWaits_ && handed_ - written_ >= kWakeAfter) bufferReady_.notify_one();
+  if (handed_ - written_ == kBuffers) {
+    fillerWaits_ = true;
+    bufferFree_.wait(guard, [&] { return handed_ - written_ <= kBuffers - kWakeAfter; });
+    fillerWaits_ = false;
+  }
+  buffer_ = buffers_[handed_ % kBuffers].get();
   used_ = 0;
-  return complete;
+  return !std::exchange(backgroundFailed_, false);
+}
+
+bool BufferedOutput::WaitUntilWritten() {
+  std::unique_lock<std::mutex> guard(lock_);
+  if (written_ != handed_) {
+    draining_ = fillerWaits_ = true;
+    if (writerWaits_) bufferReady_.notify_one();
+    bufferFree_.wait(guard, [&] { return written_ == handed_; });
+    draining_ = fillerWaits_ = false;
+  }
+  return !std::exchange(backgroundFailed_, false);
+}
+
+// Once woken, the writing thread writes until no buffer is left, then sleeps until half of them are full
+// again, or a flush or the end wants the rest.
+void BufferedOutput::WriteInBackground() {
+  std::unique_lock<std::mutex> guard(lock_);
+  for (;;) {
+    if (written_ == handed_) {
+      if (stopping_) return;
+      writerWaits_ = true;
+      bufferReady_.wait(guard, [&] {
+        std::uint64_t pending = handed_ - written_;
+        return pending >= kWakeAfter || (pending > 0 && draining_) || stopping_;
+      });
+      writerWaits_ = false;
+      continue;
+    }
+    std::size_t slot = written_ % kBuffers;
+    std::size_t length = lengths_[slot];
+    guard.unlock();
+    bool complete = Deliver(buffers_[slot].get(), length);
+    guard.lock();
+    backgroundFailed_ = backgroundFailed_ || !complete;
+    ++written_;
+    if (fillerWaits_ && (draining_ ? written_ == handed_ : handed_ - written_ <= kBuffers - kWakeAfter))
+      bufferFree_.notify_one();
+  }
 }
 
 bool BufferedOutput::Write(std::string_view bytes) {
   bool complete = true;
   while (!bytes.empty()) {
-    if (used_ == kMaxReserve) complete = Flush() && complete;
+    if (used_ == kMaxReserve) complete = HandOver() && complete;
     std::size_t piece = std::min(bytes.size(), kMaxReserve - used_);
-    std::memcpy(buffer_.get() + used_, bytes.data(), piece);
+    std::memcpy(buffer_ + used_, bytes.data(), piece);
     used_ += piece;
     bytes.remove_prefix(piece);
   }
@@ -28,8 +111,8 @@ bool BufferedOutput::Write(std::string_view bytes) {
 }
 
 std::span<char> BufferedOutput::Reserve(std::size_t atLeast) {
-  if (used_ + atLeast > kMaxReserve && !Flush()) reserveFailed_ = true;
-  return {buffer_.get() + used_, kMaxReserve - used_};
+  if (used_ + atLeast > kMaxReserve && !HandOver()) reserveFailed_ = true;
+  return {buffer_ + used_, kMaxReserve - used_};
 }
 
 bool BufferedOutput::Commit(std::size_t count) {

@@ -1,8 +1,14 @@
 // The report output's buffer, the same on every system: text gathers in kMaxReserve bytes and leaves in one
-// write per buffer load, through the system's own delivery.
+// write per buffer load, through the system's own delivery. Into a file, full buffers are written by a
+// thread of its own while the next ones fill, so a large dump costs about the larger of the two, not both.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/report_output.h"
 
@@ -11,21 +17,56 @@ namespace vorn {
 class BufferedOutput : public ReportOutput {
  public:
   BufferedOutput();
+  ~BufferedOutput() override;
 
   bool Write(std::string_view bytes) override;
+  // Everything written so far has reached the system when it returns, also what a background write held.
   bool Flush() override;
   std::span<char> Reserve(std::size_t atLeast) override;
   bool Commit(std::size_t count) override;
 
  protected:
   // Writes the `count` buffered bytes to standard output (they may be changed in place first); false when
-  // not all of them went. A system's output calls Flush in its own destructor, while Deliver still is its.
+  // not all of them went. A system's output calls Close in its own destructor, while Deliver still is its.
   virtual bool Deliver(char* bytes, std::size_t count) = 0;
+  // Whether Deliver may run on the writing thread (never for a terminal, whose text must reach it in step
+  // with the screen's); asked once, when a first buffer fills.
+  virtual bool DeliversInBackground() { return false; }
+  // Flushes, and ends the writing thread if one was started; what it still writes is not told.
+  void Close();
 
  private:
-  std::unique_ptr<char[]> buffer_;
+  // Eight buffers, and each side that waits is woken only when half of them are ready for it: a wake-up
+  // costs more than a buffer's write, so neither side should be woken for every single buffer.
+  static constexpr std::size_t kBuffers = 8;
+  static constexpr std::size_t kWakeAfter = kBuffers / 2;
+
+  // Hands the filling buffer to the writing thread and takes the next free one; false when a background
+  // write has failed since the last answer.
+  bool HandOver();
+  void WriteInBackground();
+  bool WaitUntilWritten();
+
+  std::unique_ptr<char[]> buffers_[kBuffers];
+  char* buffer_ = nullptr;  // the one filling
   std::size_t used_ = 0;
   bool reserveFailed_ = false;
+
+  enum class Mode { Undecided, InPlace, Background };
+  Mode mode_ = Mode::Undecided;
+  std::thread writer_;
+  // Shared with the writing thread: buffers are handed over and written in turn, counted from the start.
+  std::mutex lock_;
+  std::condition_variable bufferFree_;   // the filling side waits here for a buffer
+  std::condition_variable bufferReady_;  // the writing thread waits here for work
+  std::uint64_t handed_ = 0;
+  std::uint64_t written_ = 0;
+  std::size_t lengths_[kBuffers] = {};
+  bool fillerWaits_ = false;
+  bool writerWaits_ = false;
+  bool draining_ = false;  // a flush waits for everything to be written
+  bool backgroundFailed_ = false;
+  bool stopping_ = false;
 };
 
 }  // namespace vorn

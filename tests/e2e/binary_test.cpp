@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "fixtures/file_builders.h"
+#include "support/fake_run.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/usage_text.h"
@@ -171,6 +172,47 @@ TEST_F(BinaryFixture, FileSizeLimitIsToldAsAFailedWrite) {
   EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output.size(), 100u);
+}
+
+// Into a file, full output buffers are written on a thread of their own: a dump of many buffers must be
+// the bytes the program builds in memory, in order, with standard error's text after everything before it.
+TEST_F(BinaryFixture, LargeOutputIntoAFileIsWholeAndInOrder) {
+  fixtures::DbfBuilder big = fixtures::DbfBuilder().Field("NAME", 'C', 30).Field("AMOUNT", 'N', 9, 2).Field("DAY", 'D', 8);
+  for (int i = 0; i < 30000; ++i)
+    big.Record({"Person " + std::to_string(i), std::to_string(i % 9973) + ".25", "2024" + std::to_string(1001 + i % 28)});
+  std::vector<unsigned char> table = big.Build();
+  dir.Write("big.dbf", table);
+  dir.Write("notes.txt", std::vector<unsigned char>(700, 'x'));
+  const std::vector<std::vector<std::string>> commands = {
+      {"/d", "big"}, {"/do", "/sdf", "big"}, {"/do", "/dlm", "big"}, {"/csv", "big", "notes.txt"}, {"/json", "big", "notes.txt"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[1]);
+    testing::FakePlatform platform;
+    platform.AddFile("big.dbf", table);
+    platform.AddFile("notes.txt", std::vector<std::uint8_t>(700, 'x'));
+    testing::FakeRunResult expected = testing::RunFake(platform, command);
+    ASSERT_GT(expected.output.size(), 900'000u);  // many buffers' worth
+    BinaryRun run;
+    run.arguments = command;
+    run.directory = dir.path;
+    run.outputPath = dir.path + "/out.txt";
+    run.errorsToOutput = true;
+    BinaryResult result = RunBinary(run);
+    EXPECT_EQ(result.exitStatus, 0);
+    std::string whole = expected.output + expected.error;
+    EXPECT_EQ(result.output.size(), whole.size());
+    EXPECT_TRUE(result.output == whole) << "the bytes differ";
+  }
+  // A write that fails on that thread is told as any failed write, once, and the file ends at the limit.
+  BinaryRun limited;
+  limited.arguments = {"/csv", "big"};
+  limited.directory = dir.path;
+  limited.outputPath = dir.path + "/limited.txt";
+  limited.fileSizeLimit = 300'000;
+  BinaryResult result = RunBinary(limited);
+  EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output.size(), 300'000u);
 }
 
 TEST_F(BinaryFixture, NamesWithBlanksAndDirectories) {

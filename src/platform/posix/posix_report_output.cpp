@@ -13,12 +13,20 @@ namespace vorn {
 
 PosixReportOutput::PosixReportOutput(bool closed) : isTerminal_(isatty(1) == 1), closed_(closed) {}
 
-PosixReportOutput::~PosixReportOutput() { Flush(); }
+PosixReportOutput::~PosixReportOutput() { Close(); }
 
 bool PosixReportOutput::IsCharacterDevice() {
   if (closed_) return false;  // neither cut nor paged: nobody would see it
   struct stat info {};
   return fstat(1, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Into a file, writing beside the filling pays (a gigabyte dump in about two thirds of the time); into a
+// pipe it was slower, as the reader on the other end paces both anyway. A terminal's text is made safe and
+// written in step with the screen's.
+bool PosixReportOutput::DeliversInBackground() {
+  struct stat info {};
+  return !closed_ && fstat(1, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PosixReportOutput::Deliver(char* bytes, std::size_t count) {

@@ -19,6 +19,7 @@ class PosixReportOutput : public BufferedOutput {
 
  protected:
   bool Deliver(char* bytes, std::size_t count) override;
+  bool DeliversInBackground() override;
 
  private:
   bool isTerminal_ = false;

@@ -16,7 +16,7 @@ Win32ReportOutput::Win32ReportOutput()
       errorText_(error_) {}
 
 Win32ReportOutput::~Win32ReportOutput() {
-  Flush();
+  Close();
   if (outputIsConsole_) outputText_.Finish();
   if (errorIsConsole_) errorText_.Finish();
 }
@@ -24,6 +24,12 @@ Win32ReportOutput::~Win32ReportOutput() {
 // A console or NUL: as on other systems, NUL counts as the console too (paged, cut) though nobody sees it.
 bool Win32ReportOutput::IsCharacterDevice() {
   return output_ != nullptr && output_ != INVALID_HANDLE_VALUE && GetFileType(output_) == FILE_TYPE_CHAR;
+}
+
+// Into a file in the background, as on other systems; a pipe or the console (whose text is converted in
+// order, a character cut by a buffer's end carried to the next) in place.
+bool Win32ReportOutput::DeliversInBackground() {
+  return !outputIsConsole_ && output_ != nullptr && output_ != INVALID_HANDLE_VALUE && GetFileType(output_) == FILE_TYPE_DISK;
 }
 
 bool Win32ReportOutput::Deliver(char* bytes, std::size_t count) {

@@ -21,6 +21,7 @@ class Win32ReportOutput : public BufferedOutput {
 
  protected:
   bool Deliver(char* bytes, std::size_t count) override;
+  bool DeliversInBackground() override;
 
  private:
   HANDLE output_;
