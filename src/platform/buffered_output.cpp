@@ -40,10 +40,7 @@ bool BufferedOutput::Flush() {
 bool BufferedOutput::HandOver() {
   if (mode_ == Mode::Undecided) {
     mode_ = DeliversInBackground() ? Mode::Background : Mode::InPlace;
-    if (mode_ == Mode::Background) {
-      for (std::size_t i = 1; i < kBuffers; ++i) buffers_[i] = std::make_unique<char[]>(kMaxReserve);
-      writer_ = std::thread([this] { WriteInBackground(); });
-    }
+    if (mode_ == Mode::Background) writer_ = std::thread([this] { WriteInBackground(); });
   }
   if (mode_ == Mode::InPlace) return Flush();
   std::unique_lock<std::mutex> guard(lock_);
@@ -55,7 +52,10 @@ bool BufferedOutput::HandOver() {
     bufferFree_.wait(guard, [&] { return handed_ - written_ <= kBuffers - kWakeAfter; });
     fillerWaits_ = false;
   }
-  buffer_ = buffers_[handed_ % kBuffers].get();
+  // A buffer is made when first needed: output that the writing thread keeps up with uses only a few.
+  std::unique_ptr<char[]>& next = buffers_[handed_ % kBuffers];
+  if (!next) next = std::make_unique<char[]>(kMaxReserve);
+  buffer_ = next.get();
   used_ = 0;
   return !std::exchange(backgroundFailed_, false);
 }

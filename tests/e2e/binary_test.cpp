@@ -203,6 +203,21 @@ TEST_F(BinaryFixture, LargeOutputIntoAFileIsWholeAndInOrder) {
     EXPECT_EQ(result.output.size(), whole.size());
     EXPECT_TRUE(result.output == whole) << "the bytes differ";
   }
+  // A question on the screen (standard error here, in the same file) comes after all of the dump before it.
+  {
+    testing::FakePlatform platform;
+    platform.AddFile("big.dbf", table);
+    std::string dump = testing::RunFake(platform, {"/do", "/sdf", "big"}).output;
+    BinaryRun run;
+    run.arguments = {"/do", "/sdf", "big", "notes.txt"};
+    run.directory = dir.path;
+    run.input = "y";
+    run.outputPath = dir.path + "/asked.txt";
+    run.errorsToOutput = true;
+    BinaryResult result = RunBinary(run);
+    EXPECT_TRUE(result.output.compare(0, dump.size(), dump) == 0) << "the dump is not whole before the question";
+    EXPECT_NE(result.output.find("OK to skip this file (y,n)? ", dump.size()), std::string::npos);
+  }
   // A write that fails on that thread is told as any failed write, once, and the file ends at the limit.
   BinaryRun limited;
   limited.arguments = {"/csv", "big"};
