@@ -86,16 +86,27 @@ void BufferedOutput::WriteInBackground() {
       writerWaits_ = false;
       continue;
     }
-    std::size_t slot = written_ % kBuffers;
-    std::size_t length = lengths_[slot];
+    // At most half of the buffers at once, so that the filling side always has some to fill.
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(handed_ - written_, kWakeAfter));
+    Piece pieces[kWakeAfter];
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t slot = (written_ + i) % kBuffers;
+      pieces[i] = {buffers_[slot].get(), lengths_[slot]};
+    }
     guard.unlock();
-    bool complete = Deliver(buffers_[slot].get(), length);
+    bool complete = DeliverAll(std::span<const Piece>(pieces, count));
     guard.lock();
     backgroundFailed_ = backgroundFailed_ || !complete;
-    ++written_;
+    written_ += count;
     if (fillerWaits_ && (draining_ ? written_ == handed_ : handed_ - written_ <= kBuffers - kWakeAfter))
       bufferFree_.notify_one();
   }
+}
+
+bool BufferedOutput::DeliverAll(std::span<const Piece> pieces) {
+  bool complete = true;
+  for (const Piece& piece : pieces) complete = Deliver(piece.bytes, piece.count) && complete;
+  return complete;
 }
 
 bool BufferedOutput::Write(std::string_view bytes) {

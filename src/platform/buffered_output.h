@@ -29,6 +29,13 @@ class BufferedOutput : public ReportOutput {
   // Writes the `count` buffered bytes to standard output (they may be changed in place first); false when
   // not all of them went. A system's output calls Close in its own destructor, while Deliver still is its.
   virtual bool Deliver(char* bytes, std::size_t count) = 0;
+  // Several buffer loads in order, from the writing thread: one Deliver each unless the system can write
+  // them with one call (fewer, larger writes cost the system less).
+  struct Piece {
+    char* bytes;
+    std::size_t count;
+  };
+  virtual bool DeliverAll(std::span<const Piece> pieces);
   // Whether Deliver may run on the writing thread (never for a terminal, whose text must reach it in step
   // with the screen's); asked once, when a first buffer fills.
   virtual bool DeliversInBackground() { return false; }

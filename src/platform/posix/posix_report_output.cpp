@@ -1,7 +1,9 @@
 // Standard output of the POSIX platform: one write per buffer load, retried on EINTR and on short writes.
 #include "platform/posix/posix_report_output.h"
 
+#include <errno.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <string>
@@ -32,6 +34,35 @@ bool PosixReportOutput::DeliversInBackground() {
 bool PosixReportOutput::Deliver(char* bytes, std::size_t count) {
   if (isTerminal_) MakeSafeForTerminal(bytes, count);
   return !closed_ && WriteAllRaw(1, bytes, count);
+}
+
+// One writev for the lot, retried from where a short write stopped (a disk that filled, a size limit).
+bool PosixReportOutput::DeliverAll(std::span<const Piece> pieces) {
+  if (closed_) return false;
+  constexpr std::size_t kMostPieces = 16;
+  if (pieces.size() > kMostPieces) return BufferedOutput::DeliverAll(pieces);
+  struct iovec vectors[kMostPieces];
+  std::size_t count = 0;
+  for (const Piece& piece : pieces) {
+    if (piece.count > 0) vectors[count++] = {piece.bytes, piece.count};
+  }
+  struct iovec* next = vectors;
+  while (count > 0) {
+    ssize_t written = writev(1, next, static_cast<int>(count));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    auto left = static_cast<std::size_t>(written);
+    while (count > 0 && left >= next->iov_len) {
+      left -= next->iov_len;
+      ++next;
+      --count;
+    }
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + left;
+      next->iov_len -= left;
+    }
+  }
+  return true;
 }
 
 void PosixReportOutput::WriteError(std::string_view bytes) {

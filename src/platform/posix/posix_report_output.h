@@ -20,6 +20,7 @@ class PosixReportOutput : public BufferedOutput {
  protected:
   bool Deliver(char* bytes, std::size_t count) override;
   bool DeliversInBackground() override;
+  bool DeliverAll(std::span<const Piece> pieces) override;
 
  private:
   bool isTerminal_ = false;
