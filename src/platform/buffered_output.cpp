@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace vorn {
@@ -40,7 +41,15 @@ bool BufferedOutput::Flush() {
 bool BufferedOutput::HandOver() {
   if (mode_ == Mode::Undecided) {
     mode_ = DeliversInBackground() ? Mode::Background : Mode::InPlace;
-    if (mode_ == Mode::Background) writer_ = std::thread([this] { WriteInBackground(); });
+    if (mode_ == Mode::Background) {
+      // A system that will not start one more thread (a limit on processes or on address space) still
+      // gets the output, written in place.
+      try {
+        writer_ = std::thread([this] { WriteInBackground(); });
+      } catch (const std::system_error&) {
+        mode_ = Mode::InPlace;
+      }
+    }
   }
   if (mode_ == Mode::InPlace) return Flush();
   std::unique_lock<std::mutex> guard(lock_);

@@ -8,6 +8,15 @@
 #include "support/run_binary.h"
 #include "support/usage_text.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_CLANG_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VORN_CLANG_ADDRESS_SANITIZER
+#define VORN_CLANG_ADDRESS_SANITIZER 0
+#endif
+
 namespace vorn {
 namespace {
 
@@ -228,6 +237,30 @@ TEST_F(BinaryFixture, LargeOutputIntoAFileIsWholeAndInOrder) {
   EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output.size(), 300'000u);
+}
+
+// With too little address space for the writing thread's stack, the output is written in place: the
+// same bytes, no abort.
+TEST_F(BinaryFixture, OutputIntoAFileWithoutRoomForASecondThreadIsWrittenInPlace) {
+#if defined(__SANITIZE_ADDRESS__) || VORN_CLANG_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit leaves";
+#else
+  fixtures::DbfBuilder big = fixtures::DbfBuilder().Field("NAME", 'C', 60);
+  for (int i = 0; i < 20000; ++i) big.Record({"Person " + std::to_string(i)});  // some buffers full
+  std::vector<unsigned char> table = big.Build();
+  dir.Write("big.dbf", table);
+  testing::FakePlatform platform;
+  platform.AddFile("big.dbf", table);
+  std::string expected = testing::RunFake(platform, {"/csv", "big"}).output;
+  BinaryRun run;
+  run.arguments = {"/csv", "big"};
+  run.directory = dir.path;
+  run.addressSpaceLimit = 12L << 20;  // enough for the program, not for a thread's 8 MiB stack beside it
+  BinaryResult result = RunBinary(run);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.error, "");
+  EXPECT_TRUE(result.output == expected) << result.output.size() << " bytes, expected " << expected.size();
+#endif
 }
 
 TEST_F(BinaryFixture, NamesWithBlanksAndDirectories) {

@@ -68,6 +68,10 @@ BinaryResult RunBinary(const BinaryRun& run) {
     dup2(out, 1);
     dup2(run.errorsToOutput ? out : err, 2);
     if (run.closeInput) close(0);
+    if (run.addressSpaceLimit >= 0) {
+      struct rlimit limit {static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     if (run.fileSizeLimit >= 0) {
       struct rlimit limit {static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);

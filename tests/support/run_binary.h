@@ -23,6 +23,7 @@ struct BinaryRun {
   std::string inputPath;                 // when set, standard input is this path (a directory, say)
   bool closeInput = false;               // run with standard input closed, as <&- does
   long fileSizeLimit = -1;               // when 0 or more, the RLIMIT_FSIZE of the run, as ulimit -f sets it
+  long addressSpaceLimit = -1;           // when 0 or more, the RLIMIT_AS of the run in bytes, as ulimit -v
 };
 
 BinaryResult RunBinary(const BinaryRun& run);
