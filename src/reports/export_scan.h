@@ -31,18 +31,30 @@ inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b)
           HasZeroByte(word ^ a) | HasZeroByte(word ^ b)) != 0;
 }
 
-// Eight digits that name a day of the years 1 to 9999.
+// Eight digits that name a day of the years 1 to 9999. The four pairs of digits are read at once: with
+// each byte a digit's value, v * 10 + (v >> 8) holds in every even byte the pair that starts there.
 inline bool IsCalendarDate(std::string_view stored) {
   if (stored.size() != 8) return false;
   std::uint64_t word;
   std::memcpy(&word, stored.data(), 8);
   // Every byte a digit: none below "0", none above "9".
   if ((((word - kOnes * '0') | (word + kOnes * (0x7F - '9'))) & kHighBits) != 0) return false;
-  auto digit = [&](std::size_t i) { return stored[i] - '0'; };
-  int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-  int month = digit(4) * 10 + digit(5);
-  int day = digit(6) * 10 + digit(7);
-  return year >= 1 && IsCalendarDay(static_cast<unsigned>(year), static_cast<unsigned>(month), static_cast<unsigned>(day));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t digits = word - kOnes * '0';
+    std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+    auto century = static_cast<unsigned>(pairs & 0xFF);
+    auto yearInCentury = static_cast<unsigned>((pairs >> 16) & 0xFF);
+    auto month = static_cast<unsigned>((pairs >> 32) & 0xFF);
+    auto day = static_cast<unsigned>(pairs >> 48);
+    constexpr std::uint8_t kDays[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+    if ((century | yearInCentury) == 0 || month > 12 || day == 0 || day > kDays[month]) return false;
+    // February 29th: in a year divisible by 4, but of the century years only those divisible by 400.
+    return month != 2 || day < 29 || (yearInCentury != 0 ? yearInCentury % 4 == 0 : century % 4 == 0);
+  } else {
+    auto digit = [&](std::size_t i) { return static_cast<unsigned>(stored[i] - '0'); };
+    unsigned year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    return year >= 1 && IsCalendarDay(year, digit(4) * 10 + digit(5), digit(6) * 10 + digit(7));
+  }
 }
 
 // A stored number in JSON's form: "+" dropped, leading zeros dropped, "0" before a bare point, a bare point at
