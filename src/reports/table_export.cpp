@@ -154,9 +154,19 @@ class Exporter {
   // One record, whose bytes `bytes` gives field by field.
   template <typename Bytes>
   void Record(bool deleted, Bytes& bytes) {
+    if (json_) {
+      RecordAs<true>(deleted, bytes);
+    } else {
+      RecordAs<false>(deleted, bytes);
+    }
+  }
+
+  // The format fixed at compile time, so the record loop has no test of it per field.
+  template <bool kJson, typename Bytes>
+  void RecordAs(bool deleted, Bytes& bytes) {
     if (deleted && !options_.withDeleted) return;
     if (options_.withDeleted) {
-      if (json_) {
+      if constexpr (kJson) {
         Put(deleted ? "{\"_deleted\":true" : "{\"_deleted\":false");
       } else if (deleted) {
         Put("*");
@@ -172,16 +182,16 @@ class Exporter {
       char* start = out_.Room(recordRoom_);
       char* at = start;
       for (const ExportField& field : shown_) {
-        if (json_) {
+        if constexpr (kJson) {
           CopyBlocks(at, field.prefix.data(), field.prefixLength);
         } else {
           *at = options_.separator;  // the first field's prefix is empty: the next value covers it
         }
-        at = Value(at + field.prefixLength, field, bytes(field));
+        at = Value<kJson>(at + field.prefixLength, field, bytes(field));
       }
       // The line's end in the same room (its slack holds it), when the record has a field to close.
       if (!shown_.empty()) {
-        std::memcpy(at, json_ ? "}\n" : "\r\n", 2);
+        std::memcpy(at, kJson ? "}\n" : "\r\n", 2);
         out_.Advance(static_cast<std::size_t>(at + 2 - start));
         return;
       }
@@ -189,7 +199,7 @@ class Exporter {
     } else {
       Fields<false>(bytes, {});
     }
-    if (json_) {
+    if constexpr (kJson) {
       Put(shown_.empty() && !options_.withDeleted ? "{}\n" : "}\n");
     } else {
       Put("\r\n");
@@ -207,7 +217,7 @@ class Exporter {
         char* start = out_.Room(field.room);
         CopyBlocks(start, field.prefix.data(), field.prefixLength);
         char* at = start + field.prefixLength;
-        at = isNull ? Null(at) : Value(at, field, stored);
+        at = isNull ? Null(at) : json_ ? Value<true>(at, field, stored) : Value<false>(at, field, stored);
         out_.Advance(static_cast<std::size_t>(at - start));
         continue;
       }
@@ -315,41 +325,44 @@ class Exporter {
     return at;
   }
 
+  template <bool kJson>
   char* Text(char* at, std::string_view stored, bool readable) {
-    return json_ ? JsonText(at, stored, readable) : CsvText(at, stored, readable);
+    return kJson ? JsonText(at, stored, readable) : CsvText(at, stored, readable);
   }
+
 
   // Writes the value of `field` at `at`, which has room for kGrowth bytes a stored byte and 40 more. `stored`
   // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read.
+  template <bool kJson>
   VORN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
     switch (field.kind) {
       case ValueKind::Text:
 #if defined(__SSE2__)
       {
         // The common case in one pass: plain text, written as it stands, cut at its trailing blanks.
-        char* text = json_ ? at + 1 : at;
-        FieldScan scan = json_ ? ScanField(text, stored.data(), stored.size(), '"', '\\')
+        char* text = kJson ? at + 1 : at;
+        FieldScan scan = kJson ? ScanField(text, stored.data(), stored.size(), '"', '\\')
                                : ScanField(text, stored.data(), stored.size(), options_.separator, '"');
-        if (scan.plain && text_.byteWise() && (json_ || scan.kept == 0 || (stored[0] != ' '))) {
-          if (!json_) return text + scan.kept;
+        if (scan.plain && text_.byteWise() && (kJson || scan.kept == 0 || (stored[0] != ' '))) {
+          if (!kJson) return text + scan.kept;
           *at = '"';
           text[scan.kept] = '"';
           return text + scan.kept + 1;
         }
       }
 #endif
-        return Text(at, WithoutTrailingBlanks(stored), true);
-      case ValueKind::VarText: return Text(at, WithoutTrailingBlanks(stored), true);
+        return Text<kJson>(at, WithoutTrailingBlanks(stored), true);
+      case ValueKind::VarText: return Text<kJson>(at, WithoutTrailingBlanks(stored), true);
       case ValueKind::Number: {
 #if defined(__SSE2__)
         if (stored.size() <= 16) {
-          std::size_t length = json_ ? CopyNumber(at, stored.data(), stored.size(), '"', '\\', true)
+          std::size_t length = kJson ? CopyNumber(at, stored.data(), stored.size(), '"', '\\', true)
                                      : CopyNumber(at, stored.data(), stored.size(), options_.separator, '"', false);
-          if (length != SIZE_MAX && (length != 0 || !json_)) return at + length;
+          if (length != SIZE_MAX && (length != 0 || !kJson)) return at + length;
         }
 #endif
         std::string_view digits = WithoutBlanks(stored);
-        if (!json_) {
+        if (!kJson) {
           // Digits, a sign and a point are plain: the usual number is copied as it stands.
           std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), options_.separator, '"', true);
           return run == digits.size() ? at + run : CsvText(at, digits, true);
@@ -358,7 +371,7 @@ class Exporter {
         std::string number = JsonNumber(digits);
         return number.empty() ? Null(at) : Copy(at, number);
       }
-      case ValueKind::Date: return Date(at, stored);
+      case ValueKind::Date: return Date<kJson>(at, stored);
       case ValueKind::Logical: {
         // By table, as the letters come in no order a branch could learn.
         static constexpr std::array<std::uint8_t, 256> kTruth = [] {
@@ -372,8 +385,8 @@ class Exporter {
         static constexpr char kCsvWords[3][8] = {"", "T", "F"};
         static constexpr std::uint8_t kCsvLengths[3] = {0, 1, 1};
         std::uint8_t truth = kTruth[static_cast<unsigned char>(stored.empty() ? ' ' : stored[0])];
-        std::memcpy(at, json_ ? kJsonWords[truth] : kCsvWords[truth], 8);
-        return at + (json_ ? kJsonLengths[truth] : kCsvLengths[truth]);
+        std::memcpy(at, kJson ? kJsonWords[truth] : kCsvWords[truth], 8);
+        return at + (kJson ? kJsonLengths[truth] : kCsvLengths[truth]);
       }
       case ValueKind::Binary: return Binary(at, field, stored);
       case ValueKind::Memo:
@@ -382,14 +395,15 @@ class Exporter {
     return at;
   }
 
-  char* Date(char* at, std::string_view stored) {
+  template <bool kJson>
+  VORN_INLINE char* Date(char* at, std::string_view stored) {
     if (stored.size() != 8 || !IsCalendarDate(stored)) {
       std::string_view date = WithoutTrailingBlanks(stored);
       if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);
-      return Text(at, date, true);
+      return Text<kJson>(at, date, true);
     }
     // YYYYMMDD as YYYY-MM-DD, put together in a register and stored as two words.
-    if (json_) *at++ = '"';
+    if constexpr (kJson) *at++ = '"';
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t digits;
       std::memcpy(&digits, stored.data(), 8);
@@ -406,7 +420,7 @@ class Exporter {
       std::memcpy(at + 8, stored.data() + 6, 2);
     }
     at += 10;
-    if (json_) *at++ = '"';
+    if constexpr (kJson) *at++ = '"';
     return at;
   }
 
