@@ -40,6 +40,7 @@ struct ExportField {
   std::string name;    // as stored
   std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
   std::size_t prefixLength = 0;
+  std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
   std::size_t room = 0;  // the most the prefix and the value take
   bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
 };
@@ -123,6 +124,7 @@ class Exporter {
       }
       field.prefixLength = prefix.size();
       field.prefix = prefix + std::string(kBlock, '\0');  // block copies read past the end
+      std::memcpy(field.shortPrefix.data(), field.prefix.data(), field.shortPrefix.size());
       field.room = field.prefixLength + field.width * kGrowth + 40;
       field.inRoom = field.kind != ValueKind::Memo && field.room <= kMaxRoom;
       shown_.push_back(field);
@@ -183,7 +185,11 @@ class Exporter {
       char* at = start;
       for (const ExportField& field : shown_) {
         if constexpr (kJson) {
-          CopyBlocks(at, field.prefix.data(), field.prefixLength);
+          if (field.prefixLength <= field.shortPrefix.size()) {
+            std::memcpy(at, field.shortPrefix.data(), field.shortPrefix.size());
+          } else {
+            CopyBlocks(at, field.prefix.data(), field.prefixLength);
+          }
         } else {
           *at = options_.separator;  // the first field's prefix is empty: the next value covers it
         }
