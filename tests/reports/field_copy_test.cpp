@@ -9,7 +9,9 @@ namespace vorn {
 namespace {
 
 TEST(TrimmedView, AgreesWithTheTextRules) {
-  const char alphabet[] = {' ', ' ', ' ', '\t', 'a', 'Z'};
+  // Beside blanks, tabs and letters, bytes one bit away from a blank or a tab ('!', '\b', 0xA0, 0x89)
+  // and NUL, which a word-wide test of blanks could take for one.
+  const char alphabet[] = {' ', ' ', ' ', '\t', 'a', 'Z', '!', '\b', '\x21', '\xa0', '\x89', '\x00', '\x30'};
   for (std::size_t length = 0; length <= 40; ++length) {
     for (unsigned seed = 0; seed < 200; ++seed) {
       std::string text;
