@@ -21,15 +21,21 @@ inline void CopyBlocks(char* out, const char* in, std::size_t count) {
   for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, in + i, kBlock);
 }
 
+// The first block is written whatever the count (a column's usual pad of three blanks takes no loop): for a
+// count of 0 that is 16 bytes of the slack, which what follows overwrites.
 inline void FillBlanks(char* out, std::size_t count) {
   static constexpr char kBlanks[kBlock] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (std::size_t i = 0; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
+  std::memcpy(out, kBlanks, kBlock);
+  for (std::size_t i = kBlock; i < count; i += kBlock) std::memcpy(out + i, kBlanks, kBlock);
 }
 
 // A whole character field as the delimited layout shows it: no leading blanks or tabs, no trailing blanks.
 inline std::string_view TrimmedView(std::string_view text) {
   std::size_t first = 0;
-  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  // Most texts begin with a letter: one test passes them (a blank and a tab are both below "!").
+  if (!text.empty() && static_cast<unsigned char>(text[0]) <= ' ') {
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  }
   std::size_t end = text.size();
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time: XOR with blanks leaves zero bytes for blanks, and the highest non-zero byte of
@@ -39,12 +45,12 @@ inline std::string_view TrimmedView(std::string_view text) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + end - 8, 8);
       word ^= kEightBlanks;
-      if (word != 0) return text.substr(first, end - static_cast<std::size_t>(std::countl_zero(word) / 8) - first);
+      if (word != 0) return {text.data() + first, end - static_cast<std::size_t>(std::countl_zero(word) / 8) - first};
       end -= 8;
     }
   }
   while (end > first && text[end - 1] == ' ') --end;
-  return text.substr(first, end - first);
+  return {text.data() + first, end - first};
 }
 
 }  // namespace vorn
