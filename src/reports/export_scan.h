@@ -19,6 +19,14 @@
 
 #include "text/calendar.h"
 
+// The checks of dates and numbers run once per such field of every record: kept in the record loop, where
+// the format is a constant (the compiler would call them otherwise).
+#if defined(__GNUC__)
+#define VORN_SCAN_INLINE [[gnu::always_inline]] inline
+#else
+#define VORN_SCAN_INLINE inline
+#endif
+
 namespace vorn {
 
 // Eight bytes at a time: whether any of them is a control, DEL, above ASCII, or one of `a` and `b` (each
@@ -33,7 +41,7 @@ inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b)
 
 // Eight digits that name a day of the years 1 to 9999. The four pairs of digits are read at once: with
 // each byte a digit's value, v * 10 + (v >> 8) holds in every even byte the pair that starts there.
-inline bool IsCalendarDate(std::string_view stored) {
+VORN_SCAN_INLINE bool IsCalendarDate(std::string_view stored) {
   if (stored.size() != 8) return false;
   std::uint64_t word;
   std::memcpy(&word, stored.data(), 8);
@@ -189,7 +197,7 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
 // it, copied to `out` (16 writable). Answers the length, or SIZE_MAX when a byte of it is not plain. With
 // `json`, also SIZE_MAX when the text is not already a JSON number (a sign, digits, at most one point
 // with digits on both sides, no leading zero).
-inline std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b, bool json) {
+VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b, bool json) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const unsigned valid = (1u << width) - 1;
   auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
