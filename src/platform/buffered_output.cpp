@@ -29,9 +29,9 @@ void BufferedOutput::Close() {
 
 bool BufferedOutput::Flush() {
   if (mode_ != Mode::Background) {
-    if (used_ == 0) return true;
-    bool complete = Deliver(buffer_, used_);
+    bool complete = used_ == 0 || Deliver(buffer_, used_);
     used_ = 0;
+    fillStart_ = std::chrono::steady_clock::now();
     return complete;
   }
   bool complete = used_ == 0 || HandOver();
@@ -39,7 +39,9 @@ bool BufferedOutput::Flush() {
 }
 
 bool BufferedOutput::HandOver() {
-  if (mode_ == Mode::Undecided) {
+  // Only output that comes fast gains from the thread: a buffer that filled slowly (a listing of many small
+  // files, say) is written in place, and the next one is judged again. The system is asked once.
+  if (mode_ == Mode::Undecided && std::chrono::steady_clock::now() - fillStart_ < kQuickFill) {
     mode_ = DeliversInBackground() ? Mode::Background : Mode::InPlace;
     if (mode_ == Mode::Background) {
       // A system that will not start one more thread (a limit on processes or on address space) still
@@ -51,7 +53,7 @@ bool BufferedOutput::HandOver() {
       }
     }
   }
-  if (mode_ == Mode::InPlace) return Flush();
+  if (mode_ != Mode::Background) return Flush();
   std::unique_lock<std::mutex> guard(lock_);
   lengths_[handed_ % kBuffers] = used_;
   ++handed_;

@@ -3,6 +3,7 @@
 // thread of its own while the next ones fill, so a large dump costs about the larger of the two, not both.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,7 @@ class BufferedOutput : public ReportOutput {
   };
   virtual bool DeliverAll(std::span<const Piece> pieces);
   // Whether Deliver may run on the writing thread (never for a terminal, whose text must reach it in step
-  // with the screen's); asked once, when a first buffer fills.
+  // with the screen's); asked once, when a first buffer fills fast.
   virtual bool DeliversInBackground() { return false; }
   // Flushes, and ends the writing thread if one was started; what it still writes is not told.
   void Close();
@@ -59,8 +60,13 @@ class BufferedOutput : public ReportOutput {
   std::size_t used_ = 0;
   bool reserveFailed_ = false;
 
+  // A buffer filled within this long counts as fast output: 64 KiB in 2 ms is 32 MB/s, against the dumps'
+  // gigabyte a second and a directory listing's few megabytes.
+  static constexpr std::chrono::milliseconds kQuickFill{2};
+
   enum class Mode { Undecided, InPlace, Background };
   Mode mode_ = Mode::Undecided;
+  std::chrono::steady_clock::time_point fillStart_ = std::chrono::steady_clock::now();
   std::thread writer_;
   // Shared with the writing thread: buffers are handed over and written in turn, counted from the start.
   std::mutex lock_;

@@ -1,5 +1,6 @@
 // The shared output buffer: every byte delivered once and in order, whether the system writes in place or on
-// the writing thread, a failed write told exactly once, and nothing left behind by a flush or the end.
+// the writing thread, a failed write told exactly once, slow output kept in place, and nothing left behind
+// by a flush or the end.
 #include "platform/buffered_output.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,22 @@ TEST(BufferedOutput, AFailedWriteIsToldExactlyOnce) {
     EXPECT_TRUE(output.Write("more"));
     EXPECT_TRUE(output.Flush());
   }
+}
+
+TEST(BufferedOutput, OutputThatComesSlowlyIsWrittenInPlace) {
+  // A listing of many small files fills a buffer in tens of milliseconds: no thread is worth it there.
+  Delivered delivered;
+  RecordingOutput output(delivered, true);
+  std::string expected;
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string load(kMaxReserve, static_cast<char>('a' + i));
+    EXPECT_TRUE(output.Write(load));
+    expected += load;
+  }
+  EXPECT_TRUE(output.Flush());
+  EXPECT_TRUE(SameBytes(delivered.Bytes(), expected));
+  EXPECT_FALSE(delivered.onAnotherThread);
 }
 
 TEST(BufferedOutput, WhatIsStillBufferedAtTheEndIsWritten) {
