@@ -63,7 +63,7 @@ bool BufferedOutput::HandOver() {
     bufferFree_.wait(guard, [&] { return handed_ - written_ <= kBuffers - kWakeAfter; });
     fillerWaits_ = false;
   }
-  // A buffer is made when first needed: output that the writing thread keeps up with uses only a few.
+  // A buffer is made when first reached, so output of only a few buffers never makes all eight.
   std::unique_ptr<char[]>& next = buffers_[handed_ % kBuffers];
   if (!next) next = std::make_unique<char[]>(kMaxReserve);
   buffer_ = next.get();

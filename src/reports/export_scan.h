@@ -19,8 +19,8 @@
 
 #include "text/calendar.h"
 
-// The checks of dates and numbers run once per such field of every record: kept in the record loop, where
-// the format is a constant (the compiler would call them otherwise).
+// For what runs once per field of every record (the checks of dates and numbers, the exports' value
+// writers): kept in the record loop, where the format is a constant (the compiler would call them otherwise).
 #if defined(__GNUC__)
 #define VORN_SCAN_INLINE [[gnu::always_inline]] inline
 #else

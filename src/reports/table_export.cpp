@@ -11,13 +11,6 @@
 #include <cstring>
 #include <vector>
 
-// The value writer runs once per field of every record: kept in the record loop.
-#if defined(__GNUC__)
-#define VORN_INLINE [[gnu::always_inline]] inline
-#else
-#define VORN_INLINE inline
-#endif
-
 #include "formats/binary_values.h"
 #include "formats/dbf_versions.h"
 #include "formats/null_flags.h"
@@ -340,7 +333,8 @@ class Exporter {
   // Writes the value of `field` at `at`, which has room for kGrowth bytes a stored byte and 40 more. `stored`
   // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read.
   template <bool kJson>
-  VORN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
+  // Runs once per field of every record: kept in the record loop.
+  VORN_SCAN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
     switch (field.kind) {
       case ValueKind::Text:
 #if defined(__SSE2__)
@@ -402,7 +396,7 @@ class Exporter {
   }
 
   template <bool kJson>
-  VORN_INLINE char* Date(char* at, std::string_view stored) {
+  VORN_SCAN_INLINE char* Date(char* at, std::string_view stored) {
     if (stored.size() != 8 || !IsCalendarDate(stored)) {
       std::string_view date = WithoutTrailingBlanks(stored);
       if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);

@@ -6,6 +6,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/posix/terminal_restore.h"
@@ -36,31 +37,23 @@ bool PosixReportOutput::Deliver(char* bytes, std::size_t count) {
   return !closed_ && WriteAllRaw(1, bytes, count);
 }
 
-// One writev for the lot, retried from where a short write stopped (a disk that filled, a size limit).
+// One writev for the lot; what a short write left (a disk that filled, a size limit) goes as single writes.
 bool PosixReportOutput::DeliverAll(std::span<const Piece> pieces) {
   if (closed_) return false;
   constexpr std::size_t kMostPieces = 16;
   if (pieces.size() > kMostPieces) return BufferedOutput::DeliverAll(pieces);
   struct iovec vectors[kMostPieces];
-  std::size_t count = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) vectors[i] = {pieces[i].bytes, pieces[i].count};
+  ssize_t written;
+  do {
+    written = writev(1, vectors, static_cast<int>(pieces.size()));
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return false;
+  auto done = static_cast<std::size_t>(written);
   for (const Piece& piece : pieces) {
-    if (piece.count > 0) vectors[count++] = {piece.bytes, piece.count};
-  }
-  struct iovec* next = vectors;
-  while (count > 0) {
-    ssize_t written = writev(1, next, static_cast<int>(count));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    auto left = static_cast<std::size_t>(written);
-    while (count > 0 && left >= next->iov_len) {
-      left -= next->iov_len;
-      ++next;
-      --count;
-    }
-    if (count > 0) {
-      next->iov_base = static_cast<char*>(next->iov_base) + left;
-      next->iov_len -= left;
-    }
+    std::size_t skip = std::min(done, piece.count);
+    done -= skip;
+    if (skip < piece.count && !WriteAllRaw(1, piece.bytes + skip, piece.count - skip)) return false;
   }
   return true;
 }
