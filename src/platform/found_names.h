@@ -1,6 +1,6 @@
-// The names a directory search found, packed one after another in one block that grows in place: a
-// directory of 100,000 tables costs about the bytes of their names, not 100,000 strings and the copies a
-// growing vector of them makes.
+// The names a directory search found. A pattern's matches are kept in byte order and packed: blocks of
+// names are sorted as they fill and stored as each name's difference from the one before it, so a
+// directory of 100,000 tables costs a few bytes a name, and reading them merges the blocks.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,18 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
+enum class NameOrder {
+  AsAdded,  // a plain name's few case variants, in the order the system gave them
+  Bytes,    // as std::string compares
+};
+
 class FoundNames {
  public:
-  FoundNames() = default;
+  explicit FoundNames(NameOrder order = NameOrder::AsAdded) : order_(order) {}
   ~FoundNames();
   FoundNames(FoundNames&& other) noexcept;
   FoundNames& operator=(FoundNames&& other) noexcept;
@@ -22,51 +28,70 @@ class FoundNames {
 
   // `name` holds no NUL (no file system allows one in a name).
   void Add(std::string_view name);
-  // In byte order, as std::string compares.
-  void Sort();
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  std::string_view operator[](std::size_t index) const { return bytes_ + starts_[index]; }
-  std::string_view front() const { return (*this)[0]; }
+  std::string_view front() const { return *begin(); }
+  // The bytes the names take (not counting what reading them takes).
+  std::size_t HeldBytes() const { return used_ + packedUsed_; }
 
+  // Reads the names once, in their order; each iterator merges the packed blocks on its own.
   class Iterator {
    public:
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     using pointer = const std::string_view*;
     using reference = std::string_view;
     Iterator() = default;
-    Iterator(const FoundNames* names, std::size_t index) : names_(names), index_(index) {}
-    std::string_view operator*() const { return (*names_)[index_]; }
-    Iterator& operator++() {
-      ++index_;
-      return *this;
-    }
-    Iterator operator++(int) {
-      Iterator before = *this;
-      ++index_;
-      return before;
-    }
+    Iterator(const FoundNames* names, bool atEnd);
+    std::string_view operator*() const;
+    Iterator& operator++();
+    void operator++(int) { ++*this; }
     bool operator==(const Iterator& other) const { return index_ == other.index_; }
 
    private:
+    // A packed block, or (at == end == kUnpacked) the names not yet packed, read through unpackedOrder_.
+    struct Cursor {
+      std::size_t at = 0;   // the next encoded name in the packed bytes
+      std::size_t end = 0;  // where this block's names end
+      std::string name;     // the name last read
+    };
+    static constexpr std::size_t kUnpacked = SIZE_MAX;
+    bool Next(Cursor& cursor);
+    bool Before(std::uint32_t a, std::uint32_t b) const { return cursors_[a].name < cursors_[b].name; }
+
     const FoundNames* names_ = nullptr;
     std::size_t index_ = 0;
+    std::vector<Cursor> cursors_;
+    std::vector<std::uint32_t> heap_;  // the cursors not yet done, smallest name on top
+    std::vector<std::uint32_t> unpackedOrder_;
+    std::size_t unpackedNext_ = 0;
   };
-  Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, count_}; }
+  Iterator begin() const;
+  Iterator end() const { return Iterator(this, true); }
 
  private:
-  // Each name ends in a NUL; starts_ holds where each begins. Both grow with realloc, which moves a large
-  // block by remapping its pages rather than copying them.
+  // Sorts the names not yet packed and packs them as one more block.
+  void PackBlock();
+  // Where each name not yet packed begins, in the order they are read.
+  std::vector<std::uint32_t> UnpackedOrder() const;
+
+  NameOrder order_;
+  std::size_t count_ = 0;
+  // Names not yet packed, each ending in a NUL; starts_ holds where each begins. Under NameOrder::Bytes
+  // at most one block's worth; both grow with realloc.
   char* bytes_ = nullptr;
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
   std::uint32_t* starts_ = nullptr;
-  std::size_t count_ = 0;
+  std::size_t unpackedCount_ = 0;
   std::size_t startsCapacity_ = 0;
+  // The packed blocks, one after another, and where each ends.
+  std::uint8_t* packed_ = nullptr;
+  std::size_t packedUsed_ = 0;
+  std::size_t packedCapacity_ = 0;
+  std::vector<std::size_t> blockEnds_;
 };
 
 }  // namespace vorn

@@ -52,14 +52,13 @@ FoundNames FakePlatform::FindFiles(std::string_view pattern) {
   std::size_t nameStart = NamePartStart(wanted);
   std::string directory = wanted.substr(0, nameStart);
   std::string namePattern = wanted.substr(nameStart);
-  FoundNames found;
+  FoundNames found(NameOrder::Bytes);
   for (const auto& [path, bytes] : files) {
     std::size_t start = NamePartStart(path);
     std::string name = path.substr(start);
     if (EqualsCaseBlind(path.substr(0, start), directory) && name[0] != '.' && MatchesPattern(namePattern, name))
       found.Add(name);
   }
-  found.Sort();
   return found;
 }
 

@@ -29,7 +29,7 @@ FoundNames PosixFiles::FindFiles(std::string_view pattern) {
   std::string directory = nameStart == 0 ? std::string() : resolver_.Resolve(pattern.substr(0, nameStart));
   if (!directory.empty() && directory.back() != '/') directory += '/';
   std::string_view namePattern = pattern.substr(nameStart);
-  FoundNames found;
+  FoundNames found(NameOrder::Bytes);  // case variants come in byte order too
   if (IsPlainName(namePattern)) {
     if (namePattern.empty() || namePattern[0] == '.') return found;  // hidden
     for (const std::string& name : resolver_.IndexOf(directory).CaseVariants(namePattern))
@@ -43,7 +43,6 @@ FoundNames PosixFiles::FindFiles(std::string_view pattern) {
     std::string path = directory + std::string(name);
     if (isRegular == 1 || (isRegular == -1 && IsRegularFile(path))) found.Add(name);
   });
-  found.Sort();
   return found;
 }
 

@@ -37,10 +37,10 @@ FoundNames Win32Files::FindFiles(std::string_view pattern) {
   std::size_t nameStart = NamePartStart(pattern);
   std::string directory(pattern.substr(0, nameStart));
   std::string_view namePattern = pattern.substr(nameStart);
-  FoundNames found;
-  if (namePattern.empty()) return found;
+  if (namePattern.empty()) return FoundNames();
   if (IsPlainName(namePattern)) {
     // The system matches a plain name against short 8.3 names too; only the name itself counts.
+    FoundNames found;  // in the order the system gives them
     std::wstring wanted = WideFromUtf8(namePattern);
     ForEachOrdinaryFile(directory + std::string(namePattern), [&](std::wstring_view name) {
       if (CompareStringOrdinal(name.data(), static_cast<int>(name.size()), wanted.data(),
@@ -49,11 +49,11 @@ FoundNames Win32Files::FindFiles(std::string_view pattern) {
     });
     return found;
   }
+  FoundNames found(NameOrder::Bytes);
   ForEachOrdinaryFile(directory + "*", [&](std::wstring_view wide) {
     std::string name = Utf8FromWide(wide);
     if (MatchesPattern(namePattern, name)) found.Add(name);
   });
-  found.Sort();
   return found;
 }
 
