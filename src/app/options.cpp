@@ -76,8 +76,8 @@ bool ApplyOption(Run& run, const std::string& option) {
 }  // namespace
 
 std::string CommandWord(const Run& run, std::size_t n) {
-  if (n < 1 || n > run.words.size()) return std::string();
-  return run.words[n - 1];
+  if (n < 1 || n > run.arguments.size()) return std::string();
+  return ToUpper(run.arguments[n - 1]);
 }
 
 OptionOutcome ReadOptions(Run& run, std::size_t& firstFileWord) {

@@ -38,7 +38,6 @@ struct Run {
   LineWriter writer;
   TerminalCharacters terminal;  // how texts from files look on the screen and a console
   ConsoleMode consoleMode = ConsoleMode::Display;
-  std::vector<std::string> words;  // the arguments, upper-cased
   std::string currentArgument;
   CurrentFile current;
 };

@@ -233,16 +233,15 @@ void HandleArgument(Run& run) {
 }  // namespace
 
 int RunProgram(Run& run) {
-  for (const std::string& argument : run.arguments) run.words.push_back(ToUpper(argument));
   AttachTerminal(run.writer, run.terminal);
-  if (run.words.empty()) {
+  if (run.arguments.empty()) {
     ShowUsage(run);  // still in display mode: the usage reaches the screen even when output is redirected
   } else {
     run.consoleMode = ConsoleMode::StandardOutput;
     std::size_t word = 1;
     if (ReadOptions(run, word) == OptionOutcome::GoOn) {
       SetPause(run.writer, run.options.pause);
-      for (; word <= run.words.size(); ++word) {
+      for (; word <= run.arguments.size(); ++word) {
         run.currentArgument = CommandWord(run, word);
         HandleArgument(run);
       }

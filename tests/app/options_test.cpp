@@ -82,7 +82,7 @@ TEST(Options, SetTheirFlags) {
   for (const OptionCase& c : cases) {
     FakePlatform platform;
     vorn::Run run(platform.Interfaces(), {});
-    for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
+    run.arguments = c.words;
     std::size_t first = 0;
     std::string label = ::testing::PrintToString(c.words);
     ASSERT_EQ(ReadOptions(run, first), OptionOutcome::GoOn) << label;
@@ -104,7 +104,7 @@ TEST(Options, BadOptionIsNamedWithASlash) {
     FakePlatform platform;
     vorn::Run run(platform.Interfaces(), {});
     run.consoleMode = ConsoleMode::StandardOutput;
-    for (const std::string& word : c.words) run.words.push_back(ToUpper(word));
+    run.arguments = c.words;
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
     EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", platform.standardOutput);
@@ -116,7 +116,7 @@ TEST(Options, HelpEndsTheRunBeforeLaterWords) {
     FakePlatform platform;
     vorn::Run run(platform.Interfaces(), {});
     run.consoleMode = ConsoleMode::StandardOutput;
-    run.words = {ToUpper(help), "/X", "TEST"};
+    run.arguments = {ToUpper(help), "/X", "TEST"};
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop) << help;
     EXPECT_EQ(platform.screen, "[clear]") << help;
@@ -131,7 +131,7 @@ TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
   FakePlatform platform;
   vorn::Run run(platform.Interfaces(), {});
   run.consoleMode = ConsoleMode::StandardOutput;
-  run.words = {"--HELP", "/X"};
+  run.arguments = {"--HELP", "/X"};
   std::size_t first = 0;
   EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
   const std::string& help = platform.standardOutput;
@@ -151,7 +151,7 @@ TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
 TEST(CommandWord, EmptyPastTheLastWord) {
   FakePlatform platform;
   vorn::Run run(platform.Interfaces(), {});
-  run.words = {"A B", "C"};
+  run.arguments = {"A B", "C"};
   EXPECT_EQ(CommandWord(run, 1), "A B");
   EXPECT_EQ(CommandWord(run, 2), "C");
   EXPECT_EQ(CommandWord(run, 3), "");

@@ -4,29 +4,50 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/name_pattern.h"
 #include "text/text.h"
 
 namespace vorn {
 
+namespace {
+
+char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares NUL-ended names as their upper-cased copies would compare as std::strings.
+int CompareFolded(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    auto x = static_cast<unsigned char>(Folded(*a));
+    auto y = static_cast<unsigned char>(Folded(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
+
+}  // namespace
+
 DirectoryIndex::DirectoryIndex(const std::string& directory) {
-  ForEachEntry(directory, [this](std::string_view name, int) { names_.emplace_back(name); });
-  std::vector<std::pair<std::string, std::string>> keyed;
-  keyed.reserve(names_.size());
-  for (std::string& name : names_) keyed.emplace_back(ToUpper(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  names_.clear();
-  for (auto& [folded, name] : keyed) names_.push_back(std::move(name));
+  ForEachEntry(directory, [this](std::string_view name, int) {
+    order_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    bytes_.append(name);
+    bytes_.push_back('\0');
+  });
+  const char* bytes = bytes_.data();
+  std::sort(order_.begin(), order_.end(), [bytes](std::uint32_t a, std::uint32_t b) {
+    int folded = CompareFolded(bytes + a, bytes + b);
+    return folded != 0 ? folded < 0 : std::strcmp(bytes + a, bytes + b) < 0;
+  });
 }
 
 std::vector<std::string> DirectoryIndex::CaseVariants(std::string_view name) const {
   std::string folded = ToUpper(name);
-  auto first = std::lower_bound(names_.begin(), names_.end(), folded, [](const std::string& entry, const std::string& key) {
-    return ToUpper(entry) < key;
+  const char* bytes = bytes_.data();
+  auto first = std::lower_bound(order_.begin(), order_.end(), folded, [bytes](std::uint32_t entry, const std::string& key) {
+    return CompareFolded(bytes + entry, key.c_str()) < 0;
   });
   std::vector<std::string> variants;
-  for (auto at = first; at != names_.end() && EqualsCaseBlind(*at, name); ++at) variants.push_back(*at);
+  for (auto at = first; at != order_.end() && EqualsCaseBlind(bytes + *at, name); ++at) variants.emplace_back(bytes + *at);
   return variants;
 }
 

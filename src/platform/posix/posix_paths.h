@@ -3,6 +3,7 @@
 // that, however many names are looked up in it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 namespace vorn {
 
 // One directory's entries, ordered for case-blind lookups: by their letters folded to upper case, and among
-// names equal but for case in byte order.
+// names equal but for case in byte order. The names are packed in one block, so that a directory of 100,000
+// entries costs the bytes of its names and an offset each.
 class DirectoryIndex {
  public:
   explicit DirectoryIndex(const std::string& directory);
@@ -19,7 +21,8 @@ class DirectoryIndex {
   std::vector<std::string> CaseVariants(std::string_view name) const;
 
  private:
-  std::vector<std::string> names_;
+  std::string bytes_;                 // each name followed by a NUL
+  std::vector<std::uint32_t> order_;  // where each name begins, in the index's order
 };
 
 class PathResolver {

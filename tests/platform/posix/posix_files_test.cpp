@@ -44,10 +44,17 @@ TEST_F(SearchFixture, NamesWithoutWildcardsFindEveryCaseVariantAndNothingElse) {
   for (const char* name : {"Data.dbf", "DATA.DBF", "data.dbf", "data.dbf.bak", ".DATA.DBF", "other.dbf"}) dir.Write(name, {1});
   for (int i = 0; i < 2000; ++i) dir.Write("t" + std::to_string(i) + ".dbf", {1});
   std::filesystem::create_directory(dir.path + "/DaTa.DbF");
+  // Bytes between the upper- and the lower-case letters, and above ASCII, which only the letters fold past.
+  for (const char* name : {"a_b.dbf", "A_B.DBF", "ab.dbf", "AB_.dbf", "a[.dbf", "\xC3\xA9.dbf", "\xC3\x89.dbf"})
+    dir.Write(name, {1});
   EXPECT_EQ(Find("DATA.DBF"), (std::vector<std::string>{"DATA.DBF", "Data.dbf", "data.dbf"}));
   EXPECT_EQ(Find("OTHER.DBF"), (std::vector<std::string>{"other.dbf"}));
   EXPECT_TRUE(Find("MISSING.DBF").empty());
   EXPECT_TRUE(Find(".DATA.DBF").empty());  // hidden, as for a pattern
+  EXPECT_EQ(Find("A_B.DBF"), (std::vector<std::string>{"A_B.DBF", "a_b.dbf"}));
+  EXPECT_EQ(Find("AB.DBF"), (std::vector<std::string>{"ab.dbf"}));
+  EXPECT_EQ(Find("A[.DBF"), (std::vector<std::string>{"a[.dbf"}));
+  EXPECT_EQ(Find("\xC3\xA9.DBF"), (std::vector<std::string>{"\xC3\xA9.dbf"}));
   // Many names looked up one after another, as a shell-expanded argument list does: the directory is read
   // once for all of them (and so, by design, once per run).
   for (int i = 0; i < 2000; ++i)
