@@ -31,11 +31,12 @@ class FoundNames {
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  std::string_view front() const { return *begin(); }
+  std::string front() const { return std::string(*begin()); }
   // The bytes the names take, with where each unpacked one begins (not counting what reading them takes).
   std::size_t HeldBytes() const { return used_ + unpackedCount_ * sizeof(std::uint32_t) + packedUsed_; }
 
-  // Reads the names once, in their order; each iterator merges the packed blocks on its own.
+  // Reads the names once, in their order; each iterator merges the packed blocks on its own, so a name it
+  // gives lasts only until it moves on.
   class Iterator {
    public:
     using iterator_category = std::input_iterator_tag;
