@@ -37,6 +37,16 @@ bool EqualsCaseBlind(std::string_view a, std::string_view b) {
   return true;
 }
 
+int CompareCaseBlind(std::string_view a, std::string_view b) {
+  std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    auto x = static_cast<unsigned char>(Fold(a[i]));
+    auto y = static_cast<unsigned char>(Fold(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 std::size_t NamePartStart(std::string_view path) {
   std::size_t last = path.find_last_of("/\\");
   if (last != std::string_view::npos) return last + 1;

@@ -13,6 +13,8 @@ bool IsPlainName(std::string_view name);
 
 // Case-blind equality for ASCII letters only; other bytes compare as they are.
 bool EqualsCaseBlind(std::string_view a, std::string_view b);
+// Negative, zero or positive as the upper-cased copies of `a` and `b` compare as std::strings.
+int CompareCaseBlind(std::string_view a, std::string_view b);
 
 // Index one past the last "/" or "\" of a path (0 when it names no directory); on Windows also one past the
 // colon of a drive letter that no separator follows ("A:*.DBF").

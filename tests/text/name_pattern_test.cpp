@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "text/text.h"
+
 namespace vorn {
 namespace {
 
@@ -18,6 +22,18 @@ TEST(Wildcard, MatchesWholeNamesCaseBlind) {
       {"PEOPLE.DBF", "People.Dbf", true}, {"", "x", false},                  {"?*", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST(CompareCaseBlind, OrdersAsTheUpperCasedNames) {
+  // Against std::string's order of the upper-cased copies: letters fold past the bytes between the cases
+  // ("_" lies between them), nothing above ASCII folds, and a prefix comes first.
+  const char* names[] = {"ab", "A_", "a_", "AB", "a", "", "a[", "\xE9", "\xC9", "Z", "z1", "\x7F", "abc"};
+  for (const char* a : names)
+    for (const char* b : names) {
+      int expected = ToUpper(a).compare(ToUpper(b));
+      int got = CompareCaseBlind(a, b);
+      EXPECT_EQ((got > 0) - (got < 0), (expected > 0) - (expected < 0)) << a << " " << b;
+    }
 }
 
 TEST(Wildcard, ManyStarsStayFast) {

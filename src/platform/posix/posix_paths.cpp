@@ -7,25 +7,8 @@
 #include <cstring>
 
 #include "text/name_pattern.h"
-#include "text/text.h"
 
 namespace vorn {
-
-namespace {
-
-char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Compares NUL-ended names as their upper-cased copies would compare as std::strings.
-int CompareFolded(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    auto x = static_cast<unsigned char>(Folded(*a));
-    auto y = static_cast<unsigned char>(Folded(*b));
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
-  }
-}
-
-}  // namespace
 
 DirectoryIndex::DirectoryIndex(const std::string& directory) {
   ForEachEntry(directory, [this](std::string_view name, int) {
@@ -35,16 +18,15 @@ DirectoryIndex::DirectoryIndex(const std::string& directory) {
   });
   const char* bytes = bytes_.data();
   std::sort(order_.begin(), order_.end(), [bytes](std::uint32_t a, std::uint32_t b) {
-    int folded = CompareFolded(bytes + a, bytes + b);
+    int folded = CompareCaseBlind(bytes + a, bytes + b);
     return folded != 0 ? folded < 0 : std::strcmp(bytes + a, bytes + b) < 0;
   });
 }
 
 std::vector<std::string> DirectoryIndex::CaseVariants(std::string_view name) const {
-  std::string folded = ToUpper(name);
   const char* bytes = bytes_.data();
-  auto first = std::lower_bound(order_.begin(), order_.end(), folded, [bytes](std::uint32_t entry, const std::string& key) {
-    return CompareFolded(bytes + entry, key.c_str()) < 0;
+  auto first = std::lower_bound(order_.begin(), order_.end(), name, [bytes](std::uint32_t entry, std::string_view key) {
+    return CompareCaseBlind(bytes + entry, key) < 0;
   });
   std::vector<std::string> variants;
   for (auto at = first; at != order_.end() && EqualsCaseBlind(bytes + *at, name); ++at) variants.emplace_back(bytes + *at);
