@@ -40,7 +40,9 @@ inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b)
 }
 
 // Eight digits that name a day of the years 1 to 9999. The four pairs of digits are read at once: with
-// each byte a digit's value, v * 10 + (v >> 8) holds in every even byte the pair that starts there.
+// each byte a digit's value, v * 10 + (v >> 8) holds in every even byte the pair that starts there. The
+// month table and the leap rule work on the pairs here: IsCalendarDay on the whole year cost a JSON export
+// of dated records 5% more instructions.
 VORN_SCAN_INLINE bool IsCalendarDate(std::string_view stored) {
   if (stored.size() != 8) return false;
   std::uint64_t word;

@@ -329,11 +329,10 @@ class Exporter {
     return kJson ? JsonText(at, stored, readable) : CsvText(at, stored, readable);
   }
 
-
   // Writes the value of `field` at `at`, which has room for kGrowth bytes a stored byte and 40 more. `stored`
-  // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read.
+  // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read. Runs once per field
+  // of every record: kept in the record loop.
   template <bool kJson>
-  // Runs once per field of every record: kept in the record loop.
   VORN_SCAN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
     switch (field.kind) {
       case ValueKind::Text:
