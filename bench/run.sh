@@ -68,6 +68,15 @@ run_table() {  # run_table NAME [wide]
     else
       printf '  vorn %-9s %8.3f s  %5.2f x cat (goal %s)  pipe %5.2f x cat|cat (goal %s)  %6d KiB peak (goal 4096)\n' \
         "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
+      # The floor of a layout: writing as many bytes as it writes (zeros, from user space), and copying its
+      # very output through a pipe. An output larger than the table cannot reach the table's ratios.
+      mv "$work/out" "$work/layout"
+      bytes=$(stat -c %s "$work/layout")
+      read -r fs _ < <(measure "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none)
+      read -r fp _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$work/layout")
+      rm -f "$work/layout"
+      printf '  floor %-8s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d MB out: vorn %4.2f x, pipe %4.2f x the floor\n' \
+        "$args" "$fs" "$(ratio "$fs" "$cat_s")" "$(ratio "$fp" "$pipe_s")" $((bytes / 1000000)) "$(ratio "$s" "$fs")" "$(ratio "$p" "$fp")"
       [ "$args" = /csv ] && csv_s=$s
       if [ -n "$baseline" ]; then
         # The same command with the baseline binary, in the same run on the same table.
