@@ -28,14 +28,19 @@ void BufferedOutput::Close() {
 }
 
 bool BufferedOutput::Flush() {
+  bool complete = !std::exchange(unanswered_, false);
   if (mode_ != Mode::Background) {
-    bool complete = used_ == 0 || Deliver(buffer_, used_);
+    complete = (used_ == 0 || Deliver(buffer_, used_)) && complete;
     used_ = 0;
     fillStart_ = std::chrono::steady_clock::now();
     return complete;
   }
-  bool complete = used_ == 0 || HandOver();
+  complete = (used_ == 0 || HandOver()) && complete;
   return WaitUntilWritten() && complete;
+}
+
+void BufferedOutput::FlushAside() {
+  if (!Flush()) unanswered_ = true;
 }
 
 bool BufferedOutput::HandOver() {
@@ -121,7 +126,7 @@ bool BufferedOutput::DeliverAll(std::span<const Piece> pieces) {
 }
 
 bool BufferedOutput::Write(std::string_view bytes) {
-  bool complete = true;
+  bool complete = !std::exchange(unanswered_, false);
   while (!bytes.empty()) {
     if (used_ == kMaxReserve) complete = HandOver() && complete;
     std::size_t piece = std::min(bytes.size(), kMaxReserve - used_);
@@ -139,7 +144,7 @@ std::span<char> BufferedOutput::Reserve(std::size_t atLeast) {
 
 bool BufferedOutput::Commit(std::size_t count) {
   used_ += count;
-  bool complete = !reserveFailed_;
+  bool complete = !reserveFailed_ && !std::exchange(unanswered_, false);
   reserveFailed_ = false;
   return complete;
 }

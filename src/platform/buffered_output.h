@@ -23,6 +23,7 @@ class BufferedOutput : public ReportOutput {
   bool Write(std::string_view bytes) override;
   // Everything written so far has reached the system when it returns, also what a background write held.
   bool Flush() override;
+  void FlushAside() override;
   std::span<char> Reserve(std::size_t atLeast) override;
   bool Commit(std::size_t count) override;
 
@@ -59,6 +60,7 @@ class BufferedOutput : public ReportOutput {
   char* buffer_ = nullptr;  // the one filling
   std::size_t used_ = 0;
   bool reserveFailed_ = false;
+  bool unanswered_ = false;  // a FlushAside failed: the next answer says so
 
   // A buffer filled within this long counts as fast output: 64 KiB in 2 ms is 32 MB/s, against the dumps'
   // gigabyte a second and a directory listing's few megabytes.

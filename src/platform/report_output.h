@@ -27,14 +27,17 @@ class ReportOutput {
   // concerned are then dropped).
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Flush() = 0;
+  // A flush before text goes another way (the screen): a failure it meets is answered by the next Write,
+  // Flush or Commit, so the end of a run never takes lost output for written.
+  virtual void FlushAside() = 0;
   // For text built in place: the free end of the buffer, at least `atLeast` bytes (at most kMaxReserve) and
   // flushed first when needed. Bytes written there reach the output once committed; the room is good until
   // the next call on this output.
   virtual std::span<char> Reserve(std::size_t atLeast) = 0;
   virtual bool Commit(std::size_t count) = 0;
 
-  // Standard error, after a flush of the report output.
-  virtual void WriteError(std::string_view bytes) = 0;
+  // Standard error, after a flush of the report output; answers what that flush answered.
+  virtual bool WriteError(std::string_view bytes) = 0;
 };
 
 }  // namespace vorn

@@ -119,7 +119,7 @@ void WriteUncounted(LineWriter& writer, std::string_view text) {
 
 void WriteProblem(LineWriter& writer, std::string_view line) {
   assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
-  writer.output.WriteError(line);
+  NoteWriteResult(writer, writer.output.WriteError(line));
 }
 
 OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target) {

@@ -89,7 +89,7 @@ TEST(Options, SetTheirFlags) {
     EXPECT_EQ(first, c.firstFileWord) << label;
     EXPECT_EQ(run.currentArgument, CommandWord(run, first)) << label;
     ExpectSame(run.options, c.expected, label);
-    EXPECT_EQ(platform.standardOutput, "") << label;
+    EXPECT_EQ(platform.StandardOutput(), "") << label;
   }
 }
 
@@ -107,7 +107,7 @@ TEST(Options, BadOptionIsNamedWithASlash) {
     run.arguments = c.words;
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
-    EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", platform.standardOutput);
+    EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", platform.StandardOutput());
   }
 }
 
@@ -120,7 +120,7 @@ TEST(Options, HelpEndsTheRunBeforeLaterWords) {
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop) << help;
     EXPECT_EQ(platform.screen, "[clear]") << help;
-    EXPECT_BYTES(testing::kUsageText, platform.standardOutput) << help;
+    EXPECT_BYTES(testing::kUsageText, platform.StandardOutput()) << help;
   }
 }
 
@@ -134,7 +134,7 @@ TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
   run.arguments = {"--HELP", "/X"};
   std::size_t first = 0;
   EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
-  const std::string& help = platform.standardOutput;
+  const std::string& help = platform.StandardOutput();
   for (const char* option : everyOption) EXPECT_NE(help.find(std::string(" ") + option), std::string::npos) << option;
   std::size_t start = 0;
   while (start < help.size()) {

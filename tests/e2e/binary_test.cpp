@@ -124,6 +124,17 @@ TEST_F(BinaryFixture, FailedWriteIsToldOnStandardErrorWithStatusOne) {
   EXPECT_EQ(result.exitStatus, 1);
 }
 
+TEST_F(BinaryFixture, AnExportsFailedWriteIsToldWhateverFlushedIt) {
+  // The missing file's line on standard error flushes the buffered records into the full device.
+  BinaryRun run;
+  run.arguments = {"/json", "test", "nosuch"};
+  run.directory = dir.path;
+  run.outputPath = "/dev/full";
+  BinaryResult result = RunBinary(run);
+  EXPECT_NE(result.error.find("Error writing to redirected file"), std::string::npos) << result.error;
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
 TEST_F(BinaryFixture, ReportOutputIsFlushedBeforeScreenText) {
   // Without a terminal the screen is standard error; sent to the same file, the question must follow the
   // report written before it, not jump ahead of text still in the output buffer.

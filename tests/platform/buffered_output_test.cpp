@@ -37,10 +37,11 @@ class RecordingOutput : public BufferedOutput {
   ~RecordingOutput() override { Close(); }
 
   bool IsCharacterDevice() override { return false; }
-  void WriteError(std::string_view bytes) override {
-    Flush();
+  bool WriteError(std::string_view bytes) override {
+    bool complete = Flush();
     std::lock_guard<std::mutex> guard(delivered_.lock);
     delivered_.bytes += "<error:" + std::string(bytes) + ">";
+    return complete;
   }
 
  protected:
@@ -117,6 +118,18 @@ TEST(BufferedOutput, AFailedWriteIsToldExactlyOnce) {
     WriteMany(output, answers);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), false), 1);
     EXPECT_TRUE(output.Write("more"));
+    EXPECT_TRUE(output.Flush());
+  }
+}
+
+TEST(BufferedOutput, AFailureMetByAFlushAsideIsAnsweredNext) {
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "written on the writing thread" : "written in place");
+    Delivered delivered;
+    RecordingOutput output(delivered, background, /*failingDelivery=*/0);
+    EXPECT_TRUE(output.Write("lost"));
+    output.FlushAside();
+    EXPECT_FALSE(output.Flush());
     EXPECT_TRUE(output.Flush());
   }
 }

@@ -25,7 +25,7 @@ std::string Report(Header (*read)(FileReader&),
   EXPECT_TRUE(OpenReader(reader, platform, "TEST.IDX"));
   report(writer, read(reader), typeName, "TEST.IDX", DosCodePage());
   CloseReader(reader);
-  return platform.standardOutput;
+  return platform.StandardOutput();
 }
 
 std::string NtxReport(const std::string& key, const std::string& unique, const std::string& version = "1",

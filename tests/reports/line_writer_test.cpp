@@ -37,7 +37,7 @@ TEST(ReportWriter, ConsoleCutsLinesAt79) {
   for (int i = 0; i < 3; ++i) ReportWriter(f.writer, i == 0 ? 1 : 0, std::string(30, static_cast<char>('a' + i)));
   EXPECT_BYTES("\r\n" + std::string(79, 'x') + "\r\nnext\r\n" + std::string(30, 'a') + std::string(30, 'b') +
                    std::string(19, 'c'),
-               f.platform.standardOutput);
+               f.platform.StandardOutput());
   EXPECT_EQ(f.writer.column, 79);
   EXPECT_FALSE(f.writer.lineHasRoom);
 }
@@ -51,7 +51,7 @@ TEST(ReportWriter, RedirectedWritesEverythingAndNeverPrompts) {
     ReportWriter(f.writer, 0, "+");
     expected += "\r\n" + hundred + "+";
   }
-  EXPECT_BYTES(expected, f.platform.standardOutput);
+  EXPECT_BYTES(expected, f.platform.StandardOutput());
   EXPECT_TRUE(f.platform.keyWaitsAt.empty());
 }
 
@@ -71,10 +71,10 @@ TEST(ReportWriter, PausePromptsAfterThe24thLineThenEvery23) {
   std::vector<std::size_t> lineEnds;
   for (int i = 1; i <= 50; ++i) {
     ReportWriter(f.writer, 1, "line " + std::to_string(i));
-    lineEnds.push_back(f.platform.standardOutput.size());
+    lineEnds.push_back(f.platform.StandardOutput().size());
   }
   EXPECT_EQ(PromptLines(f.platform, lineEnds), (std::vector<int>{24, 47}));
-  std::string out = f.platform.standardOutput;
+  std::string out = f.platform.StandardOutput();
   EXPECT_NE(out.find("line 24\r\n-- More --\r\nline 25"), std::string::npos);
   EXPECT_NE(out.find("line 47\r\n-- More --\r\nline 48"), std::string::npos);
 }
@@ -83,7 +83,7 @@ TEST(ReportWriter, TwoBreaksAtCount22SplitAroundThePrompt) {
   WriterFixture f(true, true);
   f.writer.pageLineCount = 22;
   ReportWriter(f.writer, 2, "text");
-  EXPECT_BYTES("\r\n\r\n-- More --\r\ntext", f.platform.standardOutput);
+  EXPECT_BYTES("\r\n\r\n-- More --\r\ntext", f.platform.StandardOutput());
   EXPECT_EQ(f.platform.keyWaitsAt.size(), 1u);
   EXPECT_EQ(f.writer.pageLineCount, 1);
 }
@@ -94,7 +94,7 @@ TEST(ReportWriter, ZeroBreaksAtCount23WaitForTheNextBreak) {
   ReportWriter(f.writer, 0, "more");
   EXPECT_TRUE(f.platform.keyWaitsAt.empty());
   ReportWriter(f.writer, 1, "after");
-  EXPECT_BYTES("more\r\n-- More --\r\nafter", f.platform.standardOutput);
+  EXPECT_BYTES("more\r\n-- More --\r\nafter", f.platform.StandardOutput());
   EXPECT_EQ(f.platform.keyWaitsAt.size(), 1u);
 }
 
@@ -111,7 +111,7 @@ TEST(ReportWriter, NullDeviceChangesNothing) {
   f.writer.pageLineCount = 20;
   f.writer.outputHandle = OutputTarget::NullDevice;
   for (int i = 0; i < 40; ++i) ReportWriter(f.writer, 2, "discarded");
-  EXPECT_EQ(f.platform.standardOutput, "");
+  EXPECT_EQ(f.platform.StandardOutput(), "");
   EXPECT_TRUE(f.platform.keyWaitsAt.empty());
   EXPECT_EQ(f.writer.pageLineCount, 20);
 }
@@ -122,7 +122,7 @@ TEST(ReportWriter, FirstFailedWriteIsToldOnceOnStandardError) {
   for (int i = 0; i < 5; ++i) ReportWriter(f.writer, 1, "a line of text");
   ReportWriter(f.writer, 1, "");
   FinishReportOutput(f.writer);
-  EXPECT_EQ(f.platform.standardOutput, "\r\na line o");
+  EXPECT_EQ(f.platform.StandardOutput(), "\r\na line o");
   EXPECT_EQ(f.platform.standardError, "\r\n\r\nError writing to redirected file\r\n");
   EXPECT_TRUE(f.writer.writeFailed);
 }
@@ -159,7 +159,7 @@ TEST(LinesInPlace, WriteWhatReportWriterCallsWould) {
         }
       }
     }
-    EXPECT_BYTES(oneByOne.platform.standardOutput, inPlace.platform.standardOutput) << console;
+    EXPECT_BYTES(oneByOne.platform.StandardOutput(), inPlace.platform.StandardOutput()) << console;
     EXPECT_EQ(inPlace.platform.keyWaitsAt, oneByOne.platform.keyWaitsAt) << console;
     EXPECT_EQ(inPlace.writer.pageLineCount, oneByOne.writer.pageLineCount) << console;
     EXPECT_EQ(inPlace.writer.column, oneByOne.writer.column) << console;
@@ -180,7 +180,7 @@ TEST(LinesInPlace, LinesLongerThanTheOutputBufferStayWhole) {
     lines.Advance(kMaxRoom);
   }
   EXPECT_BYTES("\r\n" + std::string(3 * kMaxReserve + 5, '-') + std::string(kMaxReserve + 7, 'a') + std::string(kMaxRoom, 'r'),
-               f.platform.standardOutput);
+               f.platform.StandardOutput());
   EXPECT_EQ(f.writer.column, static_cast<std::int32_t>(4 * kMaxReserve + 12 + kMaxRoom));
   EXPECT_EQ(f.writer.pageLineCount, 0);
 }
@@ -214,7 +214,7 @@ TEST(ReportWriter, TheTerminalsSizeSetsTheCutAndThePage) {
   platform.terminalSize = {40, 120};
   LineWriter writer(platform, platform);
   ReportWriter(writer, 1, std::string(200, 'x'));
-  EXPECT_BYTES("\r\n" + std::string(119, 'x'), platform.standardOutput);
+  EXPECT_BYTES("\r\n" + std::string(119, 'x'), platform.StandardOutput());
 }
 
 TEST(ReportWriter, PageCountNeverOverflows) {
@@ -223,7 +223,7 @@ TEST(ReportWriter, PageCountNeverOverflows) {
   f.writer.pageLineCount = INT32_MAX - 1;
   ReportWriter(f.writer, 2, "still here");
   EXPECT_GT(f.writer.pageLineCount, kPageLength);
-  EXPECT_EQ(f.platform.standardOutput, "\r\n\r\nstill here");
+  EXPECT_EQ(f.platform.StandardOutput(), "\r\n\r\nstill here");
   EXPECT_TRUE(f.platform.keyWaitsAt.empty());
 }
 

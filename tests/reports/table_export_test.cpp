@@ -231,6 +231,24 @@ TEST(TableExport, OnlyDataOnStandardOutput) {
   EXPECT_EQ(Exported({{"T.DBF", wide}}, {"/json", "t"}, true).output.find('\x1b'), std::string::npos);
 }
 
+// Data still held in the output buffer when a line goes to standard error is flushed then; a failure of that
+// flush is the run's failure as any other.
+TEST(TableExport, AWriteThatFailsWhenStandardErrorFlushesIsTold) {
+  const std::vector<std::string> runs[] = {
+      {"/json", "t", "nosuch"}, {"/csv", "t", "n.txt"}, {"/csv", "m"}, {"/json", "t"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[0] + " " + arguments.back());
+    FakePlatform platform;
+    platform.AddFile("T.DBF", People());
+    platform.AddFile("N.TXT", std::vector<std::uint8_t>(700, 'x'));
+    platform.AddFile("M.DBF", MemoTable({"1", "7"}));
+    platform.outputRoom = 0;
+    FakeRunResult result = RunFake(platform, arguments);
+    EXPECT_NE(result.error.find("Error writing to redirected file"), std::string::npos) << result.error;
+    EXPECT_EQ(result.exitStatus, 1);
+  }
+}
+
 TEST(TableExport, TheLaterOfTheLayoutOptionsWins) {
   std::vector<std::uint8_t> table = DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Build();
   std::string csv = Exported({{"T.DBF", table}}, {"/csv", "t"}).output;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "text/name_pattern.h"
 
@@ -20,14 +21,31 @@ std::string WithSlashes(std::string_view path) {
 void FakePlatform::AddFile(const std::string& path, std::vector<std::uint8_t> bytes) { files[path] = std::move(bytes); }
 
 bool FakePlatform::Write(std::string_view bytes) {
+  pending_ += bytes;
+  if (pending_.size() < kMaxReserve) return !std::exchange(unanswered_, false);
+  return Flush();
+}
+
+bool FakePlatform::Flush() {
+  bool complete = Deliver(pending_) && !std::exchange(unanswered_, false);
+  pending_.clear();
+  return complete;
+}
+
+bool FakePlatform::WriteError(std::string_view bytes) {
+  bool complete = Flush();
+  standardError += bytes;
+  return complete;
+}
+
+bool FakePlatform::Deliver(std::string_view bytes) {
   if (outputRoom) {
     std::size_t taken = std::min(*outputRoom, bytes.size());
-    standardOutput += bytes.substr(0, taken);
+    delivered_ += bytes.substr(0, taken);
     *outputRoom -= taken;
-    if (taken < bytes.size()) outputFailed_ = true;
     return taken == bytes.size();
   }
-  standardOutput += bytes;
+  delivered_ += bytes;
   return true;
 }
 
@@ -40,7 +58,7 @@ std::span<char> FakePlatform::Reserve(std::size_t) {
 bool FakePlatform::Commit(std::size_t count) { return Write(std::string_view(reserved_).substr(0, count)); }
 
 int FakePlatform::WaitKey() {
-  keyWaitsAt.push_back(standardOutput.size());
+  keyWaitsAt.push_back(delivered_.size());
   if (keys.empty()) return kEndOfInput;
   int key = keys.front();
   keys.pop_front();

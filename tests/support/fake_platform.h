@@ -44,10 +44,14 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::string terminalCharset = "UTF-8";
 
   // Seen by the test. The screen shows clearing and the cursor as "[clear]", "[show]", "[hide]".
-  std::string standardOutput;
+  // Standard output as delivered, after a flush of what is held back (as at the end of a run).
+  const std::string& StandardOutput() {
+    Flush();
+    return delivered_;
+  }
   std::string standardError;
   std::string screen;
-  std::vector<std::size_t> keyWaitsAt;  // the length of standardOutput at each key wait
+  std::vector<std::size_t> keyWaitsAt;  // the length of the delivered standard output at each key wait
   std::size_t readCalls = 0;
   int openHandles = 0;
 
@@ -63,19 +67,22 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;
   void CloseFile(FileHandle file) override;
 
-  // ReportOutput: nothing is held back, so a flush has nothing to do.
+  // ReportOutput: held back as the real ones hold it, up to a buffer's worth, and delivered to
+  // standardOutput (within outputRoom) when the buffer fills or is flushed; standard error and the screen
+  // flush it first, so a failure found there is as easily lost as on a real system.
   bool IsCharacterDevice() override { return characterDevice; }
   bool Write(std::string_view bytes) override;
-  bool Flush() override { return !outputFailed_; }
+  bool Flush() override;
+  void FlushAside() override { unanswered_ = !Flush(); }
   std::span<char> Reserve(std::size_t atLeast) override;
   bool Commit(std::size_t count) override;
-  void WriteError(std::string_view bytes) override { standardError += bytes; }
+  bool WriteError(std::string_view bytes) override;
 
   // Screen
-  void ScreenWrite(std::string_view text) override { screen += text; }
-  void ClearScreen() override { screen += "[clear]"; }
-  void ShowCursor() override { screen += "[show]"; }
-  void HideCursor() override { screen += "[hide]"; }
+  void ScreenWrite(std::string_view text) override { FlushAside(), screen += text; }
+  void ClearScreen() override { FlushAside(), screen += "[clear]"; }
+  void ShowCursor() override { FlushAside(), screen += "[show]"; }
+  void HideCursor() override { FlushAside(), screen += "[hide]"; }
   TerminalSize Size() override { return terminalSize; }
   bool IsTerminal() override { return screenIsTerminal; }
   int WaitKey() override;
@@ -90,7 +97,10 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   const std::string* FindPath(std::string_view path) const;
   std::map<FileHandle, std::string> open_;
   FileHandle nextHandle_ = 3;
-  bool outputFailed_ = false;
+  bool Deliver(std::string_view bytes);
+  bool unanswered_ = false;  // a FlushAside failed: the next flush says so
+  std::string pending_;  // written, not yet delivered
+  std::string delivered_;
   std::string reserved_;
   std::shared_ptr<SystemCharacters> converter_ = std::make_shared<SystemCharacters>();
 };

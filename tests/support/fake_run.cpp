@@ -10,7 +10,7 @@ FakeRunResult RunFake(FakePlatform& platform, const std::vector<std::string>& ar
   vorn::Run run(platform.Interfaces(), arguments);
   FakeRunResult result;
   result.exitStatus = RunProgram(run);
-  result.output = platform.standardOutput;
+  result.output = platform.StandardOutput();
   result.screen = platform.screen;
   result.error = platform.standardError;
   return result;

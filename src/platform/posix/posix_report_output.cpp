@@ -58,11 +58,12 @@ bool PosixReportOutput::DeliverAll(std::span<const Piece> pieces) {
   return true;
 }
 
-void PosixReportOutput::WriteError(std::string_view bytes) {
-  Flush();
+bool PosixReportOutput::WriteError(std::string_view bytes) {
+  bool complete = Flush();
   std::string text(bytes);
   if (isatty(2) == 1) MakeSafeForTerminal(text.data(), text.size());
   WriteAllRaw(2, text.data(), text.size());
+  return complete;
 }
 
 }  // namespace vorn

@@ -15,7 +15,7 @@ class PosixReportOutput : public BufferedOutput {
   PosixReportOutput& operator=(const PosixReportOutput&) = delete;
 
   bool IsCharacterDevice() override;
-  void WriteError(std::string_view bytes) override;
+  bool WriteError(std::string_view bytes) override;
 
  protected:
   bool Deliver(char* bytes, std::size_t count) override;

@@ -50,7 +50,7 @@ PosixScreen::PosixScreen(ReportOutput& output) : output_(output) {
 }
 
 PosixScreen::~PosixScreen() {
-  output_.Flush();
+  output_.FlushAside();
   RestoreTerminal();
   ForgetTerminal();
   if (ownsScreenFd_) close(screenFd_);
@@ -63,24 +63,24 @@ void PosixScreen::WriteToScreen(std::string_view bytes, bool makeSafe) {
 }
 
 void PosixScreen::ScreenWrite(std::string_view text) {
-  output_.Flush();
+  output_.FlushAside();
   WriteToScreen(text, true);
 }
 
 void PosixScreen::ClearScreen() {
-  output_.Flush();
+  output_.FlushAside();
   if (screenIsTerminal_) WriteToScreen(kClearScreen, false);
 }
 
 void PosixScreen::ShowCursor() {
-  output_.Flush();
+  output_.FlushAside();
   if (!screenIsTerminal_) return;
   WriteToScreen(kShowCursor, false);
   NoteCursorHidden(false);
 }
 
 void PosixScreen::HideCursor() {
-  output_.Flush();
+  output_.FlushAside();
   if (!screenIsTerminal_) return;
   NoteCursorHidden(true);
   WriteToScreen(kHideCursor, false);
@@ -96,7 +96,7 @@ TerminalSize PosixScreen::Size() {
 }
 
 int PosixScreen::WaitKey() {
-  output_.Flush();
+  output_.FlushAside();
   BeginKeyMode();
   int key = kEndOfInput;
   int first = ReadKeyByte(-1);

@@ -38,8 +38,8 @@ bool Win32ReportOutput::Deliver(char* bytes, std::size_t count) {
   return outputText_.Write(std::string_view(bytes, count));
 }
 
-void Win32ReportOutput::WriteError(std::string_view bytes) {
-  Flush();
+bool Win32ReportOutput::WriteError(std::string_view bytes) {
+  bool complete = Flush();
   std::string text(bytes);
   if (errorIsConsole_) {
     MakeSafeForTerminal(text.data(), text.size());
@@ -47,6 +47,7 @@ void Win32ReportOutput::WriteError(std::string_view bytes) {
   } else {
     WriteAllBytes(error_, text);
   }
+  return complete;
 }
 
 }  // namespace vorn

@@ -17,7 +17,7 @@ class Win32ReportOutput : public BufferedOutput {
   Win32ReportOutput& operator=(const Win32ReportOutput&) = delete;
 
   bool IsCharacterDevice() override;
-  void WriteError(std::string_view bytes) override;
+  bool WriteError(std::string_view bytes) override;
 
  protected:
   bool Deliver(char* bytes, std::size_t count) override;

@@ -80,7 +80,7 @@ Win32Screen::Win32Screen(ReportOutput& output)
 }
 
 Win32Screen::~Win32Screen() {
-  output_.Flush();
+  output_.FlushAside();
   if (screenIsConsole_) screenText_.Finish();
   RestoreConsole();
   ForgetConsole();
@@ -88,7 +88,7 @@ Win32Screen::~Win32Screen() {
 }
 
 void Win32Screen::ScreenWrite(std::string_view text) {
-  output_.Flush();
+  output_.FlushAside();
   if (!screenIsConsole_) {
     WriteAllBytes(screen_, text);
     return;
@@ -100,7 +100,7 @@ void Win32Screen::ScreenWrite(std::string_view text) {
 
 // As the system's own "cls": the whole buffer blanked in its current colours, the cursor at the top left.
 void Win32Screen::ClearScreen() {
-  output_.Flush();
+  output_.FlushAside();
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!screenIsConsole_ || !GetConsoleScreenBufferInfo(screen_, &info)) return;
   DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -112,14 +112,14 @@ void Win32Screen::ClearScreen() {
 }
 
 void Win32Screen::ShowCursor() {
-  output_.Flush();
+  output_.FlushAside();
   if (!screenIsConsole_) return;
   SetCursorVisible(screen_, true);
   NoteCursorHidden(false);
 }
 
 void Win32Screen::HideCursor() {
-  output_.Flush();
+  output_.FlushAside();
   if (!screenIsConsole_) return;
   NoteCursorHidden(true);
   SetCursorVisible(screen_, false);
@@ -131,7 +131,7 @@ TerminalSize Win32Screen::Size() {
 }
 
 int Win32Screen::WaitKey() {
-  output_.Flush();
+  output_.FlushAside();
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return kEndOfInput;
   DWORD mode = 0;
