@@ -186,7 +186,8 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
     unsigned valid = width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1;
     unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, blank), _mm_cmpeq_epi8(x, zero))));
     unsigned shown = ~blanks & valid;
-    unsigned special = SpecialBytes(x, va, vb) & valid & ~blanks;
+    // A NUL inside the kept text is a control like any other; only the trailing ones are trimmed.
+    unsigned special = SpecialBytes(x, va, vb) & valid;
     std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
     kept = shown != 0 ? last : kept;
     std::size_t first = special != 0 ? i + static_cast<std::size_t>(std::countr_zero(special)) : width;

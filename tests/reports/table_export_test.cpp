@@ -82,6 +82,23 @@ TEST(TableExport, JsonLines) {
 
 // Texts become UTF-8 whatever their code page: a UTF-8 table's invalid bytes become U+FFFD, controls are
 // escaped in JSON, and on a terminal every control is shown as "?".
+// Every control byte inside a text is escaped, NUL too: the field copy that skips plain texts must see it
+// as the byte-by-byte rule does.
+TEST(TableExport, EveryControlByteInAJsonStringIsEscaped) {
+  std::string stored = "A";
+  for (int c = 0; c < 0x20; ++c) stored += static_cast<char>(c);
+  stored += "\x7F" "B";
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Field("T", 'C', 40).Record({stored}).Build();
+  std::vector<std::uint8_t> shortText = DbfBuilder().Field("T", 'C', 8).Record({std::string("A\0B", 3)}).Build();
+  EXPECT_EQ(Exported({{"T.DBF", shortText}}, {"/json", "t"}).output, "{\"T\":\"A\\u0000B\"}\n");
+  std::string json = Exported({{"T.DBF", table}}, {"/json", "t"}).output;
+  EXPECT_BYTES("{\"T\":\"A\\u0000\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007\\b\\t\\n\\u000b\\f\\r"
+               "\\u000e\\u000f\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017\\u0018\\u0019\\u001a"
+               "\\u001b\\u001c\\u001d\\u001e\\u001f\\u007fB\"}\n",
+               json);
+}
+
 TEST(TableExport, TextsAsValidUtf8) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("T", 'C', 12).Record({"caf\xC3\xA9 \xFF!"}).Record({"a\x01" "b\tc"}).Build();
