@@ -547,7 +547,7 @@ class Exporter {
     MemoPlace place = *lookup.place;
     bool quotes = json_ || MemoNeedsQuotes(reader, place);
     if (quotes) Put("\"");
-    // A UTF-8 sequence cut by the end of a piece is held back for the next.
+    // A character cut by the end of a piece is held back for the next.
     std::string carry;
     SeekTo(reader, place.offset);
     std::uint64_t left = place.length;
@@ -563,7 +563,7 @@ class Exporter {
         continue;
       }
       carry.append(bytes);
-      std::size_t complete = left == 0 ? carry.size() : carry.size() - IncompleteUtf8Tail(carry);
+      std::size_t complete = left == 0 ? carry.size() : text_.WholeCharacters(carry);
       Pieces(text_.Convert(std::string_view(carry).substr(0, complete)), true);
       carry.erase(0, complete);
     }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "text/double_byte.h"
 #include "text/utf8.h"
 
 namespace vorn {
@@ -64,18 +65,13 @@ ExportText::ExportText(Characters& characters, const CodePage& codePage, bool te
 
 std::string ExportText::Convert(std::string_view stored) const {
   if (codePage_.name == "UTF-8") return CheckedUtf8(stored, terminalSafe_);
-  std::optional<std::string> converted = characters_.Convert(codePage_.name, "UTF-8", stored);
-  if (converted) return CheckedUtf8(*converted, terminalSafe_);
-  // Not convertible as a whole: ASCII kept, every other byte replaced.
-  std::string out;
-  for (char c : stored) {
-    if (static_cast<std::uint8_t>(c) < 0x80) {
-      out += c;
-    } else {
-      out += kReplacement;
-    }
-  }
-  return out;
+  return CheckedUtf8(DoubleByteToUtf8(characters_, codePage_, stored, kReplacement), terminalSafe_);
+}
+
+std::size_t ExportText::WholeCharacters(std::string_view stored) const {
+  if (byteWise_) return stored.size();
+  if (codePage_.name == "UTF-8") return stored.size() - IncompleteUtf8Tail(stored);
+  return WholeCharacterPrefix(codePage_, stored);
 }
 
 }  // namespace vorn

@@ -27,6 +27,9 @@ class ExportText {
   // The UTF-8 of a whole text, for the code pages that do not convert byte by byte. ASCII stays as it is,
   // controls too (the exports escape them).
   std::string Convert(std::string_view stored) const;
+  // How many bytes at the start of `stored` make whole characters; a text converted piece by piece holds
+  // the rest back for the next piece.
+  std::size_t WholeCharacters(std::string_view stored) const;
 
  private:
   Characters& characters_;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "text/double_byte.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -100,17 +101,8 @@ std::size_t TerminalCharacters::AppendText(std::string& out, std::string_view by
     return count;
   }
   if (codePage.name == "UTF-8") return AppendName(out, bytes, room);
-  // A double-byte code page: the whole text through the converter, byte by byte where that fails.
-  std::optional<std::string> utf8 = characters_.Convert(codePage.name, "UTF-8", bytes);
-  if (utf8) return AppendName(out, *utf8, room);
-  std::size_t count = 0;
-  for (char c : bytes) {
-    if (count == room) break;
-    char ascii = static_cast<std::uint8_t>(c) < 0x80 ? c : kUnshown;
-    AppendCharacter(out, std::string_view(&ascii, 1));
-    ++count;
-  }
-  return count;
+  // A double-byte code page: each byte that does not convert is shown as "?".
+  return AppendName(out, DoubleByteToUtf8(characters_, codePage, bytes, std::string_view(&kUnshown, 1)), room);
 }
 
 char* TerminalCharacters::WriteText(char* out, std::string_view bytes, const CodePage& codePage, std::size_t& room) {

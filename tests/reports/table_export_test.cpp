@@ -207,6 +207,26 @@ TEST(TableExport, MemoTextsFromTheMemoFile) {
                json.output);
 }
 
+// Shift-JIS (language driver 0x13): a memo of many pieces whose ends cut characters in two, and texts in
+// which only the bytes that do not convert are replaced.
+TEST(TableExport, DoubleByteTextsConvertInAStreamAndReplaceOnlyWhatFails) {
+  std::string stored, utf8;
+  for (int i = 0; i < 12000; ++i) stored += "\x93\xFA\x96\x7B\x8C\xEA", utf8 += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({stored});
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x83)
+                                        .LanguageDriver(0x13)
+                                        .Field("T", 'C', 8)
+                                        .Field("NOTES", 'M', 10)
+                                        .Record({"A\x80" "B\x93\xFA", "1"})
+                                        .Record({"\x81 \x93\xFA\x81", ""})
+                                        .Build();
+  EXPECT_BYTES("T,NOTES\r\n"
+               "A\xEF\xBF\xBD" "B\xE6\x97\xA5," + utf8 + "\r\n"
+               "\xEF\xBF\xBD \xE6\x97\xA5\xEF\xBF\xBD,\r\n",
+               Exported({{"T.DBF", table}, {"T.DBT", memos}}, {"/csv", "t"}).output);
+}
+
 TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
   std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"first memo"});
   struct Case { std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files; const char* error; };

@@ -36,6 +36,7 @@ TEST(TerminalCharacters, StoredBytesAsTheirCharacters) {
       {"UTF-8", "\xE9t\xE9", "UTF-8", "?t?"},                        // not UTF-8: each byte a "?"
       {"UTF-8", "\xED\xA0\x80", "UTF-8", "???"},                     // a surrogate is no character
       {"ANSI_X3.4-1968", "caf\xC3\xA9", "UTF-8", "caf?"},
+      {"UTF-8", "\x93\xFA\x80" "A\x81 \x96\x7B", "CP932", "\xE6\x97\xA5?A? \xE6\x9C\xAC"},  // only what fails is "?"
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(c.charset, c.bytes, c.codePage), c.shown) << c.charset << " " << c.codePage;
 }
