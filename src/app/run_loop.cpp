@@ -37,12 +37,21 @@ std::string SiblingPath(Run& run, std::string_view extension) {
   return found.empty() ? std::string() : current.directoryPart + std::string(found.front());
 }
 
+// A table's code page, and when a .cpg file beside it names one this system cannot convert, what to say.
+struct TableCodePageChoice {
+  CodePage codePage;
+  std::string cpgPath;  // the .cpg file that named a code page not used
+  std::string cpgName;  // the code page it named
+};
+
 // The code page a table's texts are shown in on a terminal: the one /cp: names, else the one a .cpg file of
-// the same name beside it names (as GIS writers leave it), else the one its language driver byte names, else
-// the DOS console's. Only a terminal needs it, so redirected output never looks for the .cpg file.
-CodePage TableCodePage(Run& run, const DbfTable& table, bool evenRedirected = false) {
-  if (run.options.codePage) return *run.options.codePage;
-  if (run.writer.terminal == nullptr && !evenRedirected) return DosCodePage();
+// the same name beside it names (as GIS writers leave it) when the system can convert it, else the one its
+// language driver byte names, else the DOS console's. Only a terminal needs it, so redirected output looks
+// for the .cpg file only when asked to.
+TableCodePageChoice ChooseTableCodePage(Run& run, const DbfTable& table, bool evenRedirected) {
+  if (run.options.codePage) return {*run.options.codePage, {}, {}};
+  CodePage byDriver = CodePageOfLanguageDriver(table.header.languageDriver).value_or(DosCodePage());
+  if (run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}};
   std::string cpg = SiblingPath(run, ".CPG");
   if (!cpg.empty()) {
     FileReader file;
@@ -52,10 +61,17 @@ CodePage TableCodePage(Run& run, const DbfTable& table, bool evenRedirected = fa
       CloseReader(file);
       std::optional<CodePage> named =
           CodePageOfCpgLine(std::string_view(reinterpret_cast<const char*>(line.data()), length));
-      if (named) return *named;
+      if (named && run.platform.characters.Convert(named->name, "UTF-8", "A")) return {*named, {}, {}};
+      if (named) return {byDriver, cpg, named->name};
     }
   }
-  return CodePageOfLanguageDriver(table.header.languageDriver).value_or(DosCodePage());
+  return {byDriver, {}, {}};
+}
+
+// What the structure report and the exports say of a .cpg file that named a code page not used.
+std::string CpgProblem(const TableCodePageChoice& choice, std::string_view shownPath) {
+  return std::string(shownPath) + " names the code page " + choice.cpgName +
+         ", which this system cannot convert; the texts are read as " + choice.codePage.name;
 }
 
 // Index key expressions have no code page of their own.
@@ -86,9 +102,14 @@ void ReportByKind(Run& run) {
   switch (current.kind) {
     case FileKind::Dbf: {
       DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
-      CodePage codePage = TableCodePage(run, table);
+      // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
+      // redirected output still holds the stored bytes.
+      TableCodePageChoice choice = ChooseTableCodePage(run, table, run.options.allVersions);
+      CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
+      std::vector<std::string> notes;
+      if (!choice.cpgPath.empty()) notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
       ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
-                           ReadingOf(run.options));
+                           ReadingOf(run.options), notes);
       if (run.options.dump)
         DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
                     DumpOptionsOf(run.options, codePage));
@@ -150,7 +171,9 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
 void ExportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  ExportText text(run.platform.characters, TableCodePage(run, table, true), !run.writer.redirected);
+  TableCodePageChoice choice = ChooseTableCodePage(run, table, true);
+  if (!choice.cpgPath.empty()) TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
+  ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);
   MemoFile memo;
   MemoSource memos = FindMemoSource(run, table, memo);
   ExportOptions options;

@@ -73,7 +73,7 @@ std::string FieldRow(LineWriter& writer, std::size_t number, const FieldDescript
 }
 
 void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, const CodePage& codePage,
-                    TableReading reading) {
+                    TableReading reading, const std::vector<std::string>& moreNotes) {
   const DbfHeader& header = table.header;
   ReportWriter(writer, 1, "DBF file name     : " + ShownName(writer, foundName));
   ReportWriter(writer, 1, "Last Update       : " + DatePart(header.updateMonth) + "/" + DatePart(header.updateDay) +
@@ -86,21 +86,23 @@ void WriteStructure(LineWriter& writer, const DbfTable& table, std::string_view 
   ReportWriter(writer, 1, kRule);
   std::int64_t total = static_cast<std::int64_t>(header.recordLength) - 1;
   ReportWriter(writer, 1, "   Total:" + Blanks(25) + NumberText(total, 5) + "\r\n");
-  if (reading == TableReading::Wide)
+  if (reading == TableReading::Wide) {
     for (const std::string& note : TableNotes(table)) ReportWriter(writer, 1, note);
+    for (const std::string& note : moreNotes) ReportWriter(writer, 1, note);
+  }
   ReportWriter(writer, 1, "");
 }
 
 }  // namespace
 
 void ReportTableStructure(LineWriter& writer, const DbfTable& table, std::string_view foundName, bool recordsOnly,
-                          const CodePage& codePage, TableReading reading) {
+                          const CodePage& codePage, TableReading reading, const std::vector<std::string>& moreNotes) {
   if (!recordsOnly) {
-    WriteStructure(writer, table, foundName, codePage, reading);
+    WriteStructure(writer, table, foundName, codePage, reading, moreNotes);
     return;
   }
   OutputTarget before = SwitchTarget(writer, OutputTarget::NullDevice);
-  WriteStructure(writer, table, foundName, codePage, reading);
+  WriteStructure(writer, table, foundName, codePage, reading, moreNotes);
   SwitchTarget(writer, before);
 }
 

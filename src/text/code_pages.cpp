@@ -2,6 +2,7 @@
 #include "text/code_pages.h"
 
 #include <array>
+#include <string>
 
 #include "text/text.h"
 
@@ -36,6 +37,38 @@ constexpr LanguageDriver kLanguageDrivers[] = {
     {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"}, {0xCB, "CP1253"},
 };
 
+// Windows code page numbers that iconv knows by another name than "CP" and the number, from Microsoft's
+// "Code Page Identifiers"; every other number is tried as "CP" and the number.
+struct WindowsNumber {
+  std::string_view number;
+  std::string_view name;
+};
+constexpr WindowsNumber kWindowsNumbers[] = {
+    {"65001", "UTF-8"},       {"20127", "US-ASCII"},    {"28591", "ISO-8859-1"},   {"28592", "ISO-8859-2"},
+    {"28593", "ISO-8859-3"},  {"28594", "ISO-8859-4"},  {"28595", "ISO-8859-5"},   {"28596", "ISO-8859-6"},
+    {"28597", "ISO-8859-7"},  {"28598", "ISO-8859-8"},  {"28599", "ISO-8859-9"},   {"28603", "ISO-8859-13"},
+    {"28605", "ISO-8859-15"}, {"20866", "KOI8-R"},      {"21866", "KOI8-U"},       {"10000", "MACINTOSH"},
+    {"10007", "MAC-CYRILLIC"}, {"10029", "MAC-CENTRALEUROPE"},
+};
+
+CodePage CodePageOfWindowsNumber(std::string_view digits) {
+  for (const WindowsNumber& known : kWindowsNumbers)
+    if (digits == known.number) return CodePage{std::string(known.name)};
+  return CodePage{"CP" + std::string(digits)};
+}
+
+// "ISO-8859-N", "ISO8859-N", "ISO_8859-N" or "ISO8859N" with a part that ISO 8859 has (12 was never issued).
+std::optional<CodePage> Iso8859(std::string_view name, bool anyNumber) {
+  for (std::string_view prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "ISO8859"}) {
+    if (!name.starts_with(prefix)) continue;
+    std::string_view part = name.substr(prefix.size());
+    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    int number = std::stoi(std::string(part));
+    if (anyNumber || (number >= 1 && number <= 16 && number != 12)) return CodePage{"ISO-8859-" + std::string(part)};
+  }
+  return std::nullopt;
+}
+
 bool IsDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -54,8 +87,11 @@ CodePage DosCodePage() { return {"CP437"}; }
 std::optional<CodePage> CodePageOfOption(std::string_view typed) {
   std::string name = ToUpper(typed);
   if (name == "UTF8" || name == "UTF-8") return CodePage{"UTF-8"};
+  if (name == "LATIN1") return CodePage{"ISO-8859-1"};
+  if (std::optional<CodePage> iso = Iso8859(name, false)) return iso;
   std::string_view number = name;
   if (number.starts_with("CP")) number.remove_prefix(2);
+  if (number == "65001") return CodePage{"UTF-8"};
   for (std::string_view known : kOptionCodePages)
     if (number == known) return CodePage{"CP" + std::string(known)};
   if (number == "1258") return CodePage{"CP1258"};
@@ -66,15 +102,13 @@ std::optional<CodePage> CodePageOfCpgLine(std::string_view line) {
   std::string name = ToUpper(WithoutBlanks(line.substr(0, line.find('\n'))));
   for (std::string_view prefix : {"ANSI", "OEM", "CP"})
     if (name.starts_with(prefix) && IsDigits(std::string_view(name).substr(prefix.size())))
-      return CodePage{"CP" + name.substr(prefix.size())};
+      return CodePageOfWindowsNumber(std::string_view(name).substr(prefix.size()));
   if (IsDigits(name)) {
     if (name.size() == 5 && name.starts_with("8859")) return CodePage{"ISO-8859-" + name.substr(4)};
-    return CodePage{"CP" + name};
+    return CodePageOfWindowsNumber(name);
   }
   if (name == "UTF8" || name == "UTF-8") return CodePage{"UTF-8"};
-  for (std::string_view prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "ISO8859"})
-    if (name.starts_with(prefix) && IsDigits(std::string_view(name).substr(prefix.size())))
-      return CodePage{"ISO-8859-" + name.substr(prefix.size())};
+  if (std::optional<CodePage> iso = Iso8859(name, true)) return iso;
   if (name == "LATIN1") return CodePage{"ISO-8859-1"};
   return std::nullopt;
 }

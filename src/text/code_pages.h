@@ -20,10 +20,12 @@ bool IsDoubleByteCodePage(const CodePage& codePage);
 // The code page of the DOS console these files come from, used when nothing else names one.
 CodePage DosCodePage();
 
-// A name typed after /cp: ("437", "cp850", "1252", "utf8", "UTF-8", any case); nothing for any other.
+// A name typed after /cp: ("437", "cp850", "1252", "utf8", "UTF-8", "65001", "latin1", "iso-8859-2", any
+// case); nothing for any other.
 std::optional<CodePage> CodePageOfOption(std::string_view typed);
 
-// The first line of a .cpg file ("UTF-8", "1252", "ANSI 1252", "CP1252", "ISO-8859-1", "OEM 850").
+// The first line of a .cpg file ("UTF-8", "1252", "ANSI 1252", "CP1252", "ISO-8859-1", "OEM 850", "65001").
+// A Windows number names the set iconv knows it by; whether the system can convert it is not asked here.
 std::optional<CodePage> CodePageOfCpgLine(std::string_view line);
 
 // The language driver byte at offset 29 of a table header; nothing for 0 and for bytes no table names.

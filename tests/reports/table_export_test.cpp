@@ -113,6 +113,34 @@ TEST(TableExport, TextsAsValidUtf8) {
   EXPECT_BYTES("T\r\n\xC3\xBC" "ber\r\n", Exported({{"T.DBF", dos}}, {"/csv", "t"}).output);
 }
 
+// A .cpg file is followed when the system converts what it names (65001 is UTF-8); otherwise the language
+// driver decides, and the exports and the wider structure report say so.
+TEST(TableExport, ACpgFileTheSystemCannotFollowIsToldAndPassedOver) {
+  std::vector<std::uint8_t> table = DbfBuilder().LanguageDriver(0x03).Field("T", 'C', 6).Record({"caf\xC3\xA9"}).Build();
+  auto cpg = [](std::string line) { return std::vector<std::uint8_t>(line.begin(), line.end()); };
+  Export utf8 = Exported({{"T.DBF", table}, {"T.CPG", cpg("65001")}}, {"/csv", "t"});
+  EXPECT_BYTES("T\r\ncaf\xC3\xA9\r\n", utf8.output);
+  EXPECT_EQ(utf8.error, "");
+  for (std::string line : {std::string("CP99999"), std::string(80, '7')}) {
+    Export unknown = Exported({{"T.DBF", table}, {"t.cpg", cpg(line)}}, {"/csv", "t"});
+    EXPECT_BYTES("T\r\ncaf\xC3\x83\xC2\xA9\r\n", unknown.output);  // read as CP1252, the driver's
+    EXPECT_EQ(unknown.error, "vorn: T.DBF: t.cpg names the code page CP" + (line[0] == 'C' ? "99999" : line) +
+                                 ", which this system cannot convert; the texts are read as CP1252\n");
+  }
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  platform.AddFile("T.CPG", cpg("CP99999"));
+  FakeRunResult structure = RunFake(platform, {"/x", "/d", "t"});
+  EXPECT_NE(structure.output.find("\r\nNote: T.CPG names the code page CP99999, which this system cannot convert; "
+                                  "the texts are read as CP1252.\r\n"),
+            std::string::npos)
+      << structure.output;
+  FakePlatform plain;
+  plain.AddFile("T.DBF", table);
+  plain.AddFile("T.CPG", cpg("CP99999"));
+  EXPECT_EQ(RunFake(plain, {"/d", "t"}).output.find("Note:"), std::string::npos);
+}
+
 TEST(TableExport, DeletedRecordsWithDel) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Record({"TWO"}, true).Build();

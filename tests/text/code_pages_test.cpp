@@ -10,7 +10,9 @@ TEST(CodePages, OptionNames) {
   struct Case { const char* typed; const char* name; };
   const Case cases[] = {{"437", "CP437"}, {"cp850", "CP850"}, {"CP852", "CP852"}, {"1252", "CP1252"}, {"1258", "CP1258"},
                         {"utf8", "UTF-8"}, {"UTF-8", "UTF-8"}, {"866", "CP866"}, {"999", nullptr}, {"", nullptr},
-                        {"cp", nullptr}, {"latin1", nullptr}};
+                        {"cp", nullptr}, {"latin1", "ISO-8859-1"}, {"iso-8859-2", "ISO-8859-2"},
+                        {"ISO8859-15", "ISO-8859-15"}, {"iso-8859-12", nullptr}, {"iso-8859-17", nullptr},
+                        {"65001", "UTF-8"}, {"cp65001", "UTF-8"}};
   for (const Case& c : cases) {
     std::optional<CodePage> found = CodePageOfOption(c.typed);
     EXPECT_EQ(found ? found->name : "none", c.name ? c.name : "none") << c.typed;
@@ -22,7 +24,9 @@ TEST(CodePages, CpgLines) {
   const Case cases[] = {{"UTF-8", "UTF-8"},          {"utf-8\r\n", "UTF-8"},      {"1252", "CP1252"},
                         {"ANSI 1252", "CP1252"},     {"CP1252\n", "CP1252"},      {"ISO-8859-1", "ISO-8859-1"},
                         {"iso8859-2", "ISO-8859-2"}, {"88591", "ISO-8859-1"},     {"OEM 850", "CP850"},
-                        {"UTF8\nsecond line", "UTF-8"}, {"nonsense", nullptr},   {"", nullptr}};
+                        {"UTF8\nsecond line", "UTF-8"}, {"nonsense", nullptr},   {"", nullptr},
+                        {"65001", "UTF-8"},          {"ANSI 28595", "ISO-8859-5"}, {"20866", "KOI8-R"},
+                        {"CP99999", "CP99999"}};
   for (const Case& c : cases) {
     std::optional<CodePage> found = CodePageOfCpgLine(c.line);
     EXPECT_EQ(found ? found->name : "none", c.name ? c.name : "none") << c.line;

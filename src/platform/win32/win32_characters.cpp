@@ -22,6 +22,7 @@ struct NamedCodePage {
 constexpr NamedCodePage kNamed[] = {
     {"UTF-8", CP_UTF8}, {"UTF8", CP_UTF8}, {"MACINTOSH", 10000}, {"MAC-CYRILLIC", 10007},
     {"MAC-CENTRALEUROPE", 10029}, {"ASCII", 20127}, {"ANSI_X3.4-1968", 20127}, {"US-ASCII", 20127},
+    {"KOI8-R", 20866}, {"KOI8-U", 21866},
 };
 
 unsigned Number(std::string_view digits) {
