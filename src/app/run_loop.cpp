@@ -18,6 +18,7 @@
 #include "reports/table_export.h"
 #include "reports/type_listing.h"
 #include "text/code_pages.h"
+#include "text/name_pattern.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -29,12 +30,17 @@ namespace {
 // The current file's name without its extension.
 std::string Stem(const CurrentFile& current) { return current.foundName.substr(0, current.foundName.rfind('.')); }
 
-// The file beside the current one of the same name with `extension` (".CPG"), found case-blind; empty when
-// there is none.
+// The file beside the current one of the same name with `extension` (".CPG"), found by its literal name,
+// case-blind, as the search orders them; empty when there is none. A "*" or "?" in the table's own name is
+// searched for as one character of any kind and then compared, so it never matches another file.
 std::string SiblingPath(Run& run, std::string_view extension) {
   const CurrentFile& current = run.current;
-  FoundNames found = run.platform.files.FindFiles(current.directoryPart + Stem(current) + std::string(extension));
-  return found.empty() ? std::string() : current.directoryPart + std::string(found.front());
+  std::string wanted = Stem(current) + std::string(extension);
+  std::string pattern = wanted;
+  std::replace(pattern.begin(), pattern.end(), '*', '?');
+  for (std::string_view name : run.platform.files.FindFiles(current.directoryPart + pattern))
+    if (EqualsCaseBlind(name, wanted)) return current.directoryPart + std::string(name);
+  return std::string();
 }
 
 // A table's code page, and when a .cpg file beside it names one this system cannot convert, what to say.

@@ -255,6 +255,18 @@ TEST(TableExport, DoubleByteTextsConvertInAStreamAndReplaceOnlyWhatFails) {
                Exported({{"T.DBF", table}, {"T.DBT", memos}}, {"/csv", "t"}).output);
 }
 
+// A table whose name holds a wildcard finds its memo and .cpg files by their literal names only.
+TEST(TableExport, FilesBesideATableAreFoundByTheirLiteralNames) {
+  std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"not mine"});
+  std::vector<std::uint8_t> utf8Cpg = {'U', 'T', 'F', '8'};
+  Export lone = Exported({{"A*.DBF", MemoTable({"1"})}, {"AX.DBT", memos}, {"AY.CPG", utf8Cpg}}, {"/csv", "a*"});
+  EXPECT_EQ(lone.output, "ID,NOTES\r\n1,\r\n");
+  EXPECT_EQ(lone.error, "vorn: A*.DBF: no memo file A*.DBT beside it\n");
+  Export own = Exported({{"A?.dbf", MemoTable({"1"})}, {"AX.DBT", memos}, {"a?.Dbt", fixtures::BuildDbtMemos({"mine"})}},
+                        {"/csv", "a?"});
+  EXPECT_EQ(own.output, "ID,NOTES\r\n1,mine\r\n");
+}
+
 TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
   std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"first memo"});
   struct Case { std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files; const char* error; };
