@@ -624,18 +624,28 @@ bool HasMemoFields(const DbfTable& table) {
 }
 
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
-                   MemoSource& memos, const ExportText& text, const ExportOptions& options) {
+                   std::string_view shownName, MemoSource& memos, const ExportText& text,
+                   const ExportOptions& options) {
   FileReader records;
   if (!OpenReader(records, files, currentPath)) {
-    WriteProblem(writer, "vorn: " + std::string(currentPath) + ": cannot be opened\n");
+    WriteProblem(writer, "vorn: " + std::string(shownName) + ": cannot be opened\n");
     return;
   }
-  Exporter exporter(writer, table, memos, text, options, currentPath);
+  Exporter exporter(writer, table, memos, text, options, shownName);
   exporter.Header();
   std::uint64_t recordSize = RecordBytes(table);
+  // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
+  // record is no record, though it begins one.
   SeekTo(records, table.header.headerLength);
-  // Only records that begin inside the file are written.
-  std::uint64_t inFile = (BytesLeft(records) + recordSize - 1) / recordSize;
+  std::uint64_t whole = BytesLeft(records) / recordSize;
+  std::uint64_t rest = BytesLeft(records) % recordSize;
+  if (rest == 1) {
+    SeekTo(records, table.header.headerLength + whole * recordSize);
+    std::span<const std::uint8_t> last = PeekBytes(records, 1);
+    if (!last.empty() && last[0] == 0x1A) rest = 0;
+    SeekTo(records, table.header.headerLength);
+  }
+  std::uint64_t inFile = whole + (rest > 0 ? 1 : 0);
   std::uint64_t count = std::min<std::uint64_t>(table.header.recordCount, inFile);
   std::vector<char> scratch;
   for (std::uint64_t number = 0; number < count; ++number) {
@@ -668,6 +678,10 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
   }
   exporter.End();
   CloseReader(records);
+  if (table.header.recordCount > whole)
+    WriteProblem(writer, "vorn: " + std::string(shownName) + ": the header counts " +
+                             std::to_string(table.header.recordCount) + " records, the file holds " +
+                             std::to_string(whole) + (rest > 0 ? " and part of one more" : "") + "\n");
 }
 
 }  // namespace vorn

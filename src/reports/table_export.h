@@ -31,8 +31,10 @@ struct MemoSource {
 // Whether some field of the table is a memo reference, whose text the export takes from a memo file.
 bool HasMemoFields(const DbfTable& table);
 
-// Reads the records at `currentPath` through a second handle and writes them.
+// Reads the records at `currentPath` through a second handle and writes them. Lines on standard error name
+// the table as `shownName`, the path as a terminal may show it.
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
-                   MemoSource& memos, const ExportText& text, const ExportOptions& options);
+                   std::string_view shownName, MemoSource& memos, const ExportText& text,
+                   const ExportOptions& options);
 
 }  // namespace vorn

@@ -141,6 +141,26 @@ TEST(TableExport, ACpgFileTheSystemCannotFollowIsToldAndPassedOver) {
   EXPECT_EQ(RunFake(plain, {"/d", "t"}).output.find("Note:"), std::string::npos);
 }
 
+// A header that counts more records than the file holds is told; the end-of-file mark after the last whole
+// record is no record, while a record cut short is written with what the file holds of it.
+TEST(TableExport, AHeaderCountingMoreRecordsThanTheFileHoldsIsTold) {
+  auto table = [] { return DbfBuilder().Field("N", 'C', 4).Record({"ONE"}).Record({"TWO"}).RecordCount(5); };
+  struct Case { std::vector<std::uint8_t> bytes; const char* csv; const char* error; };
+  const Case cases[] = {
+      {table().EndOfFileMarker().Build(), "N\r\nONE\r\nTWO\r\n",
+       "vorn: T.DBF: the header counts 5 records, the file holds 2\n"},
+      {table().Build(), "N\r\nONE\r\nTWO\r\n", "vorn: T.DBF: the header counts 5 records, the file holds 2\n"},
+      {table().Record({"THR"}).TruncatedTo(32 + 32 + 1 + 10 + 3).Build(), "N\r\nONE\r\nTWO\r\nTH\r\n",
+       "vorn: T.DBF: the header counts 5 records, the file holds 2 and part of one more\n"},
+      {table().RecordCount(2).EndOfFileMarker().Build(), "N\r\nONE\r\nTWO\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    Export csv = Exported({{"T.DBF", c.bytes}}, {"/csv", "t"});
+    EXPECT_BYTES(c.csv, csv.output);
+    EXPECT_EQ(csv.error, c.error);
+  }
+}
+
 TEST(TableExport, DeletedRecordsWithDel) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Record({"TWO"}, true).Build();
@@ -265,6 +285,13 @@ TEST(TableExport, FilesBesideATableAreFoundByTheirLiteralNames) {
   Export own = Exported({{"A?.dbf", MemoTable({"1"})}, {"AX.DBT", memos}, {"a?.Dbt", fixtures::BuildDbtMemos({"mine"})}},
                         {"/csv", "a?"});
   EXPECT_EQ(own.output, "ID,NOTES\r\n1,mine\r\n");
+}
+
+// Names on standard error are shown as a terminal may show them: controls and invalid bytes as "?".
+TEST(TableExport, NamesOnStandardErrorFollowTheTerminalsRules) {
+  std::string name = "B\x9B" "2J\xFF.DBF";
+  Export csv = Exported({{name, MemoTable({"1"})}}, {"/csv", "b*"});
+  EXPECT_EQ(csv.error, "vorn: B?2J?.DBF: no memo file B?2J?.DBT beside it\n");
 }
 
 TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
