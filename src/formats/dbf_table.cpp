@@ -84,6 +84,19 @@ std::optional<std::uint64_t> ConsistentTerminator(std::span<const std::uint8_t> 
   return std::nullopt;
 }
 
+// Whether `recordCount` records of `recordLength` bytes from `start` fill the file to its end, with or
+// without the end-of-file mark (0x1A) after them.
+bool RecordsFillFile(FileReader& file, std::uint64_t start, const DbfHeader& header) {
+  std::uint64_t records = static_cast<std::uint64_t>(header.recordCount) * header.recordLength;
+  if (start > file.size) return false;
+  std::uint64_t held = file.size - start;
+  if (held == records) return true;
+  if (held != records + 1) return false;
+  SeekTo(file, file.size - 1);
+  std::span<const std::uint8_t> last = PeekBytes(file, 1);
+  return !last.empty() && last[0] == 0x1A;
+}
+
 }  // namespace
 
 bool HeaderLengthFits(std::uint64_t terminator, DescriptorForm form, std::uint16_t headerLength) {
@@ -130,13 +143,25 @@ DbfTable ReadDbfTable(FileReader& file, TableReading reading) {
   DbfTable table;
   table.header = ReadDbfHeader(file);
   table.fileSize = file.size;
+  table.recordsStart = table.header.headerLength;
   if (reading == TableReading::Wide) {
     table.form = ConsistentTableForm(ReadHeaderBytes(file)).value_or(DescriptorForm::Dbase);
     DescriptorLayout layout = LayoutOf(table.form);
     std::vector<std::uint8_t> bytes(layout.size);
     // Up to the terminator, bounded by the file and by the longest header there can be.
-    for (std::uint64_t at = layout.first; at + layout.size <= std::min<std::uint64_t>(file.size, kLongestHeader + 1);
-         at += layout.size) {
+    for (std::uint64_t at = layout.first;; at += layout.size) {
+      // No terminator up to the header length: when the fields so far take the record length exactly, the
+      // descriptors end here, and what follows is records, not more descriptors.
+      if (at + 1 >= table.header.headerLength && !table.fields.empty() &&
+          RecordBytes(table) == table.header.recordLength) {
+        SeekTo(file, at);
+        std::span<const std::uint8_t> next = PeekBytes(file, 1);
+        if (next.empty() || next[0] != kDescriptorTerminator) {
+          table.descriptorsEndAtHeaderLength = true;
+          break;
+        }
+      }
+      if (at + layout.size > std::min<std::uint64_t>(file.size, kLongestHeader + 1)) break;
       SeekTo(file, at);
       ReadBytes(file, bytes);
       if (bytes[0] == kDescriptorTerminator) {
@@ -146,12 +171,16 @@ DbfTable ReadDbfTable(FileReader& file, TableReading reading) {
       table.fields.push_back(DecodeDescriptor(bytes, table.form));
     }
     // A terminator in the last bytes of the file, too few for a whole descriptor.
-    if (!table.terminatorOffset) {
+    if (!table.terminatorOffset && !table.descriptorsEndAtHeaderLength) {
       std::uint64_t next = layout.first + layout.size * table.fields.size();
       SeekTo(file, next);
       std::span<const std::uint8_t> last = PeekBytes(file, 1);
       if (!last.empty() && last[0] == kDescriptorTerminator) table.terminatorOffset = next;
     }
+    if (table.header.recordCount > 0 && table.header.recordLength > 0 &&
+        !RecordsFillFile(file, table.header.headerLength, table.header) &&
+        RecordsFillFile(file, table.header.headerLength + 1u, table.header))
+      table.recordsStart = table.header.headerLength + 1u;
     return table;
   }
   while (table.fields.size() < kMaxFieldCount) {

@@ -112,6 +112,13 @@ struct DbfTable {
   std::vector<FieldDescriptor> fields;
   DescriptorForm form = DescriptorForm::Dbase;
   std::optional<std::uint64_t> terminatorOffset;  // where the wide walk found the 0x0D
+  // The wide walk stopped at the header length without a terminator, the fields before it taking the
+  // record length exactly (a writer that ended the descriptors with another byte).
+  bool descriptorsEndAtHeaderLength = false;
+  // Where the first record begins: the header length, or under the wide reading one byte later when only
+  // that fits the file's size and the records (a writer that put 0D 0A after the descriptors and counted
+  // only the first).
+  std::uint64_t recordsStart = 0;
   std::uint64_t fileSize = 0;
 };
 

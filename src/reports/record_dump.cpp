@@ -288,7 +288,7 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   NulFinder nuls;
   LinesInPlace lines(writer);
   layout.Heading(lines, fields, options.recordsOnly);
-  SeekTo(records, table.header.headerLength);
+  SeekTo(records, table.recordsStart);
   std::uint64_t count = RecordLines(table.header.recordCount, BytesLeft(records), recordSize);
   for (std::uint64_t number = 0; number < count; ++number) {
     bool written = terminal != nullptr ? WriteConsoleLine(lines, records, fields, layout, recordSize, *terminal,

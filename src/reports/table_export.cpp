@@ -636,14 +636,14 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
   std::uint64_t recordSize = RecordBytes(table);
   // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
   // record is no record, though it begins one.
-  SeekTo(records, table.header.headerLength);
+  SeekTo(records, table.recordsStart);
   std::uint64_t whole = BytesLeft(records) / recordSize;
   std::uint64_t rest = BytesLeft(records) % recordSize;
   if (rest == 1) {
-    SeekTo(records, table.header.headerLength + whole * recordSize);
+    SeekTo(records, table.recordsStart + whole * recordSize);
     std::span<const std::uint8_t> last = PeekBytes(records, 1);
     if (!last.empty() && last[0] == 0x1A) rest = 0;
-    SeekTo(records, table.header.headerLength);
+    SeekTo(records, table.recordsStart);
   }
   std::uint64_t inFile = whole + (rest > 0 ? 1 : 0);
   std::uint64_t count = std::min<std::uint64_t>(table.header.recordCount, inFile);

@@ -22,13 +22,19 @@ std::vector<std::string> TableNotes(const DbfTable& table) {
                     Number(table.fileSize) + " bytes.");
   } else if (header.recordLength > 0) {
     // A last record cut short is not counted; the end-of-file byte (0x1A) after the records is no record.
-    std::uint64_t held = (table.fileSize - header.headerLength) / header.recordLength;
+    std::uint64_t held = (table.fileSize - std::min(table.fileSize, table.recordsStart)) / header.recordLength;
     if (held != header.recordCount)
       notes.push_back("Note: the header counts " + Number(header.recordCount) + " records, the file holds " +
                       Number(held) + ".");
   }
+  if (table.recordsStart != header.headerLength)
+    notes.push_back("Note: the records begin one byte after the header length, at " + Number(table.recordsStart) +
+                    ", as only that fits the file's size.");
   if (!table.terminatorOffset) {
     notes.push_back("Note: the field descriptors have no end mark.");
+    if (table.descriptorsEndAtHeaderLength)
+      notes.push_back("Note: the descriptors are read up to the header length, as the fields before it take the "
+                      "record length.");
   } else if (!HeaderLengthFits(*table.terminatorOffset, table.form, header.headerLength)) {
     notes.push_back("Note: the header length is " + Number(header.headerLength) + ", the field descriptors end at " +
                     Number(*table.terminatorOffset + 1) + ".");

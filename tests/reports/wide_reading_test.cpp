@@ -184,6 +184,44 @@ TEST(WideReading, DescriptorsWithoutAnEndMarkAreNoted) {
   EXPECT_NE(report.find("\r\nNote: the field descriptors have no end mark.\r\n"), std::string::npos) << report;
 }
 
+// Two writers' slips that shift every value: descriptors ended by another byte at the header length (the
+// walk would go on into the records), and records that begin one byte after the header length (0D 0A after
+// the descriptors, only the first counted). The wider reading and the exports read them right, with a note.
+TEST(WideReading, DescriptorsEndedAtTheHeaderLengthAndRecordsOneByteLater) {
+  auto base = [] {
+    return DbfBuilder().Field("NAME", 'C', 10).Field("AGE", 'N', 3).Record({"JONES", " 42"}).Record({"SMITH", "  7"})
+        .Record({"BROWN", "100"});
+  };
+  std::size_t headerLength = 32 + 2 * 32 + 1;
+  struct Case { const char* label; std::vector<std::uint8_t> table; std::vector<std::string> notes; };
+  const Case cases[] = {
+      {"ended by 0x0A", base().TerminatorByte(0x0A).EndOfFileMarker().Build(),
+       {"Note: the field descriptors have no end mark.",
+        "Note: the descriptors are read up to the header length, as the fields before it take the record length."}},
+      {"records one byte later", base().HeaderLength(98).StoredHeaderLength(97).WithByte(97, 0x0A).Build(),
+       {"Note: the records begin one byte after the header length, at 98, as only that fits the file's size."}},
+      {"records one byte later, end mark after them",
+       base().HeaderLength(98).StoredHeaderLength(97).WithByte(97, 0x0A).EndOfFileMarker().Build(),
+       {"Note: the records begin one byte after the header length, at 98, as only that fits the file's size."}},
+      {"an end mark alone is no shift", base().EndOfFileMarker().Build(), {}},
+  };
+  ASSERT_EQ(headerLength, 97u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string report = Output("T.DBF", c.table, {"/x", "/d", "t"});
+    std::string notes;
+    for (const std::string& note : c.notes) notes += "\r\n" + note;
+    EXPECT_NE(report.find("\r\n   Total:                            13\r\n" + notes + "\r\n\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\n JONES         42   \r\n SMITH          7   \r\n BROWN        100   \r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(Output("T.DBF", c.table, {"/csv", "t"}), "NAME,AGE\r\nJONES,42\r\nSMITH,7\r\nBROWN,100\r\n");
+  }
+  // Without /x the dump reads from the header length, as it always has.
+  EXPECT_NE(Output("T.DBF", cases[1].table, {"/do", "t"}).find("\n JONES         4   \r\n"), std::string::npos);
+}
+
 // A Visual FoxPro table of every binary type, and its first field binary too, so the deletion flag stands in
 // front of a value.
 std::vector<std::uint8_t> BinaryTable() {
