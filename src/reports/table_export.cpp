@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "formats/binary_values.h"
@@ -78,6 +80,23 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
     field.name = descriptor.name;
     offset += field.width;
     fields.push_back(field);
+  }
+  // A name the table repeats gets "_2", "_3" and so on (the first free one), so that a JSON object never
+  // repeats a member and the CSV header names each column once.
+  std::set<std::string> given;
+  for (const ExportField& field : fields) given.insert(field.name);
+  std::set<std::string> taken;
+  for (ExportField& field : fields) {
+    if (field.kind == ValueKind::NullFlags) continue;
+    if (!taken.insert(field.name).second) {
+      for (int n = 2;; ++n) {
+        std::string renamed = field.name + "_" + std::to_string(n);
+        if (given.count(renamed) == 0 && taken.insert(renamed).second) {
+          field.name = renamed;
+          break;
+        }
+      }
+    }
   }
   return fields;
 }

@@ -161,6 +161,17 @@ TEST(TableExport, AHeaderCountingMoreRecordsThanTheFileHoldsIsTold) {
   }
 }
 
+TEST(TableExport, ARepeatedFieldNameGetsANumberInEveryFormat) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Field("A", 'C', 1).Field("B", 'C', 1).Field("A", 'C', 1)
+                                        .Field("A_2", 'C', 1).Field("A", 'C', 1)
+                                        .Record({"1", "2", "3", "4", "5"})
+                                        .Build();
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/csv", "t"}).output, "A,B,A_3,A_2,A_4\r\n1,2,3,4,5\r\n");
+  EXPECT_EQ(Exported({{"T.DBF", table}}, {"/json", "t"}).output,
+            "{\"A\":\"1\",\"B\":\"2\",\"A_3\":\"3\",\"A_2\":\"4\",\"A_4\":\"5\"}\n");
+}
+
 TEST(TableExport, DeletedRecordsWithDel) {
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Record({"TWO"}, true).Build();
