@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "bytes/stored_number.h"
@@ -96,8 +97,8 @@ BinaryType BinaryTypeOf(const FieldDescriptor& field, std::uint8_t version, Desc
     case 'G':
     case 'P': return field.width == 4 ? BinaryType::MemoBlock : BinaryType::None;
     case 'Y': return field.width == 8 ? BinaryType::Currency : BinaryType::None;
-    case 'T':
-    case '@': return field.width == 8 ? BinaryType::DateTime : BinaryType::None;
+    case 'T': return field.width == 8 ? BinaryType::DateTime : BinaryType::None;
+    case '@': return field.width == 8 ? BinaryType::Timestamp : BinaryType::None;
     default: return BinaryType::None;
   }
 }
@@ -109,7 +110,8 @@ std::size_t BinaryTextWidth(BinaryType type) {
     case BinaryType::Dbase7Integer: return 11;  // -2147483648
     case BinaryType::Double: return 24;         // -1.7976931348623157e+308
     case BinaryType::Currency: return 21;       // -922337203685477.5808
-    case BinaryType::DateTime: return 14;
+    case BinaryType::DateTime:
+    case BinaryType::Timestamp: return 14;
     case BinaryType::MemoBlock: return 10;  // 4294967295
   }
   return 0;
@@ -133,6 +135,18 @@ std::size_t BinaryText(BinaryType type, std::span<const std::uint8_t> stored, ch
       auto day = static_cast<std::uint32_t>(LittleEndian(stored.first(4)));
       if (day == 0) return 0;
       return DateTimeText(out, day, static_cast<std::uint32_t>(LittleEndian(stored.subspan(4, 4))));
+    }
+    case BinaryType::Timestamp: {
+      std::uint64_t bits = 0;
+      for (std::uint8_t byte : stored) bits = bits << 8 | byte;
+      double milliseconds = std::round(std::bit_cast<double>(bits));
+      // NaN, negative values and those past any day number fail this test, and show as "*".
+      if (!(milliseconds >= 0 && milliseconds < 4.0e15)) return DateTimeText(out, 0, 0);
+      auto whole = static_cast<std::uint64_t>(milliseconds);
+      std::uint64_t day = whole / kMillisecondsPerDay;  // day 1 is 0001-01-01
+      if (day == 0) return 0;
+      return DateTimeText(out, static_cast<std::uint32_t>(kFirstDayOfYear1 - 1 + day),
+                          static_cast<std::uint32_t>(whole % kMillisecondsPerDay));
     }
     case BinaryType::MemoBlock: {
       std::uint64_t block = LittleEndian(stored);

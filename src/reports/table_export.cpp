@@ -449,7 +449,7 @@ class Exporter {
             ? BinaryText(field.binary, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text)
             : 0;
     std::string_view value(text, length);
-    if (field.binary == BinaryType::DateTime) {
+    if (IsDateTime(field.binary)) {
       if (value.size() != 14 || value[0] == '*') return Null(at);
       if (json_) *at++ = '"';
       at = Copy(at, value.substr(0, 4));

@@ -50,6 +50,7 @@ TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
             "py_vfp.dbf       DBF (Visual FoxPro)\r\n"
             "shp_pts.dbf      DBF file\r\n"
             "shp_table.dbf    DBF file\r\n"
+            "tdbf_ts.dbf      DBF (dBASE 7)\r\n"
             "xb_db3.dbf       DBF (dBASE III+ memo)\r\n"
             "xb_db3.ndx       NDX (dBase III index)\r\n"
             "xb_db3q.ndx      NDX (dBase III index)\r\n"
@@ -78,6 +79,18 @@ TEST(WriterFiles, TheWritersHeadersAgreeWithTheirFiles) {
   }
   EXPECT_NE(Output({"/x", "xb_db3"}).find("\r\nNote: the record length is 46, the fields take 1 with the deletion flag."),
             std::string::npos);
+}
+
+// dbfread reads a dBASE 7 timestamp as two longs and gets it wrong, so TDbf's table is checked against the
+// values its generator (tools/writer_fixtures/make_tdbf.pas) gave TDbf.
+TEST(WriterFiles, TDbfTimestampsReadAsWritten) {
+  EXPECT_EQ(Output({"/x", "/do", "/dlm|", "tdbf_ts"}),
+            "\r\n\r\n\r\n\r\nDBF records for: tdbf_ts.dbf\r\n"
+            "'first'|20000816172141|\r\n'leap'|20240229235959|\r\n'old'|18991230000001|\r\n'none'||\r\n\r\n\r\n");
+  EXPECT_EQ(Output({"/json", "tdbf_ts"}),
+            "{\"NAME\":\"first\",\"SEEN\":\"2000-08-16T17:21:41\"}\n{\"NAME\":\"leap\",\"SEEN\":\"2024-02-29T23:59:59\"}\n"
+            "{\"NAME\":\"old\",\"SEEN\":\"1899-12-30T00:00:01\"}\n{\"NAME\":\"none\",\"SEEN\":null}\n");
+  EXPECT_EQ(Output({"/x", "tdbf_ts"}).find("Note:"), std::string::npos);
 }
 
 TEST(WriterFiles, EveryRecordAgreesWithDbfread) {

@@ -16,6 +16,11 @@ std::vector<std::uint8_t> LittleEndianBytes(std::uint64_t value, std::size_t cou
   return bytes;
 }
 
+std::vector<std::uint8_t> BigEndianBytes(std::uint64_t value, std::size_t count) {
+  std::vector<std::uint8_t> bytes = LittleEndianBytes(value, count);
+  return {bytes.rbegin(), bytes.rend()};
+}
+
 std::vector<std::uint8_t> Join(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -53,6 +58,17 @@ TEST(BinaryValues, EachTypeFromItsBytes) {
       {BinaryType::DateTime, Join(LittleEndianBytes(5373485, 4), LittleEndianBytes(0, 4)), "**************"},
       {BinaryType::DateTime, Join(LittleEndianBytes(2451545, 4), LittleEndianBytes(86400000, 4)), "**************"},
       {BinaryType::DateTime, Join(LittleEndianBytes(0, 4), LittleEndianBytes(5, 4)), ""},  // day 0: no value
+      // dBASE 7 timestamps: the first two as dBASE itself stored them, beside the times it showed
+      // (2000-08-16 17:21:41, 2013-08-27 19:12:13).
+      {BinaryType::Timestamp, {0x42, 0xCC, 0xB2, 0x0E, 0x03, 0x40, 0xDF, 0x00}, "20000816172141"},
+      {BinaryType::Timestamp, {0x42, 0xCC, 0xE1, 0xEC, 0x41, 0xFB, 0x64, 0x00}, "20130827191213"},
+      {BinaryType::Timestamp, BigEndianBytes(std::bit_cast<std::uint64_t>(86400000.0), 8), "00010101000000"},
+      {BinaryType::Timestamp, BigEndianBytes(std::bit_cast<std::uint64_t>(315537983999999.0), 8), "99991231235959"},
+      {BinaryType::Timestamp, BigEndianBytes(std::bit_cast<std::uint64_t>(315537984000000.0), 8), "**************"},
+      {BinaryType::Timestamp, BigEndianBytes(std::bit_cast<std::uint64_t>(-1.0), 8), "**************"},
+      {BinaryType::Timestamp, {0x7F, 0xF8, 0, 0, 0, 0, 0, 0}, "**************"},  // NaN
+      {BinaryType::Timestamp, BigEndianBytes(std::bit_cast<std::uint64_t>(5.0), 8), ""},  // day 0: no value
+      {BinaryType::Timestamp, std::vector<std::uint8_t>(8, 0), ""},
       {BinaryType::MemoBlock, LittleEndianBytes(4294967295u, 4), "4294967295"},
       {BinaryType::MemoBlock, LittleEndianBytes(0, 4), ""},
       {BinaryType::Currency, std::vector<std::uint8_t>(8, ' '), ""},  // blank bytes: no value
@@ -76,7 +92,7 @@ TEST(BinaryValues, TypesByLetterWidthAndVersion) {
       {'O', 8, 0x04, DescriptorForm::Dbase7, BinaryType::Double},
       {'Y', 8, 0x30, DescriptorForm::Dbase, BinaryType::Currency},
       {'T', 8, 0x30, DescriptorForm::Dbase, BinaryType::DateTime},
-      {'@', 8, 0x04, DescriptorForm::Dbase7, BinaryType::DateTime},
+      {'@', 8, 0x04, DescriptorForm::Dbase7, BinaryType::Timestamp},
       {'N', 8, 0x30, DescriptorForm::Dbase, BinaryType::None},
       {'i', 4, 0x30, DescriptorForm::Dbase, BinaryType::None},
   };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the tables and indexes of tests/fixtures/writers with the writers Debian packages, as they were made:
 #   apt-get install python3-dbf libdbd-xbase-perl shapelib gdal-bin libxbase64-dev nodejs npm \
-#                   libreoffice-calc-nogui libreoffice-base-drivers
+#                   libreoffice-calc-nogui libreoffice-base-drivers fp-compiler fp-units-db
 # The files carry the date they were written on; the tests compare with dbfread's readings, not with a date.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,3 +26,4 @@ npm_dir=$(mktemp -d)
 rm -rf "$npm_dir"
 printf 'NAME,QTY,PRICE,BORN\nJones,42,1815.12,1990-03-15\n"O\x27Brien, a",-7,0.5,\nZo\xc3\xab,0,-3.25,2024-02-29\n' > lo_table.csv
 soffice --headless --convert-to dbf lo_table.csv >/dev/null
+fpc -o/tmp/make_tdbf "$here/make_tdbf.pas" >/dev/null && /tmp/make_tdbf .
