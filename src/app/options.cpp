@@ -11,6 +11,15 @@ namespace {
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '/' || word[0] == '-'); }
 
+// A CSV separator must leave the format readable: not the quote, not a line end, and one byte of ASCII (a
+// byte of 0x80 or more would cut a UTF-8 character in two).
+bool IsCsvOption(std::string_view option) {
+  if (!option.starts_with("CSV")) return false;
+  if (option.size() == 3) return true;
+  auto separator = static_cast<unsigned char>(option[3]);
+  return separator != '"' && separator != '\r' && separator != '\n' && separator < 0x80;
+}
+
 // The option's text: without its "/", "-" or "--", leading blanks and tabs, and trailing blanks.
 std::string OptionText(std::string_view word) {
   return TrimRight(TrimLeft(word.substr(word.starts_with("--") ? 2 : 1)));
@@ -39,7 +48,7 @@ bool ApplyOption(Run& run, const std::string& option) {
     options.delimiter = option.size() > 3 ? option[3] : ' ';
     options.sdf = false;
     options.exportFormat.reset();
-  } else if (option.starts_with("CSV") || option == "JSON") {
+  } else if (IsCsvOption(option) || option == "JSON") {
     // Like /sdf and /dlm, the later of these and /id wins.
     options.exportFormat = option == "JSON" ? ExportFormat::Json : ExportFormat::Csv;
     if (option != "JSON") options.csvSeparator = option.size() > 3 ? option[3] : ',';

@@ -99,6 +99,8 @@ TEST(Options, BadOptionIsNamedWithASlash) {
       {{"/z", "test"}, "Z"}, {{"-z"}, "Z"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
       {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"}, {{"/cp:999"}, "CP:999"}, {{"/cp"}, "CP"}, {{"/cp:"}, "CP:"},
       {{"--z"}, "Z"}, {{"---z"}, "-Z"}, {{"/help"}, "HELP"}, {{"/--help"}, "--HELP"}, {{"-version"}, "VERSION"},
+      // A CSV separator that would break the format.
+      {{"/csv\""}, "CSV\""}, {{"/csv\r"}, "CSV\r"}, {{"/csv\n"}, "CSV\n"}, {{"/csv\xE9"}, "CSV\xE9"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
