@@ -232,7 +232,8 @@ class Exporter {
       if (kNulls && !isNull && field.kind == ValueKind::VarText && IsNullBitSet(nulls, field.lengthBit) && !stored.empty())
         stored = stored.substr(0, std::min<std::size_t>(static_cast<std::uint8_t>(stored.back()), stored.size() - 1));
       if (field.inRoom || isNull) {
-        char* start = out_.Room(field.room);
+        // A null takes its prefix and "null" whatever the field's width, which may pass one room.
+        char* start = out_.Room(isNull ? field.prefixLength + 4 : field.room);
         CopyBlocks(start, field.prefix.data(), field.prefixLength);
         char* at = start + field.prefixLength;
         at = isNull ? Null(at) : json_ ? Value<true>(at, field, stored) : Value<false>(at, field, stored);

@@ -243,6 +243,16 @@ TEST(TableExport, EveryByteOfAWideNullFlagsFieldCounts) {
   EXPECT_BYTES(expected + "}\n", Exported({{"T.DBF", builder.Build()}}, {"/json", "t"}).output);
 }
 
+// A null in a field wider than one room of the output takes only the room its "null" needs.
+TEST(TableExport, ANullInAFieldWiderThanTheOutputsRoom) {
+  DbfBuilder builder = DbfBuilder().Version(0x30).FieldOffsets().Backlink();
+  builder.Field("WIDE", 'C', 12000).FieldFlags(0, 0x02).Field("_NullFlags", '0', 1);
+  builder.Record({"", "\x01"}).Record({"text", "\x00"}).Record({"", "\x01"});
+  EXPECT_BYTES("{\"WIDE\":null}\n{\"WIDE\":\"text\"}\n{\"WIDE\":null}\n",
+               Exported({{"T.DBF", builder.Build()}}, {"/json", "t"}).output);
+  EXPECT_BYTES("WIDE\r\n\r\ntext\r\n\r\n", Exported({{"T.DBF", builder.Build()}}, {"/csv", "t"}).output);
+}
+
 // A dBASE III table whose NOTES refer to memos by block number.
 std::vector<std::uint8_t> MemoTable(std::vector<std::string> references) {
   DbfBuilder builder = DbfBuilder().Version(0x83).Field("ID", 'N', 2).Field("NOTES", 'M', 10);
