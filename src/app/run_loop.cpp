@@ -166,11 +166,25 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
     return source;
   }
   // Named in the case of the table's own extension, as the user will look for it.
-  std::string extension = foxFirst ? ".fpt" : ".dbt";
   std::string_view tableExtension = std::string_view(current.foundName).substr(stem.size());
-  if (std::none_of(tableExtension.begin(), tableExtension.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-    extension = ToUpper(extension);
-  source.missing = "no memo file " + run.terminal.Name(stem + extension) + " beside it";
+  bool lower = std::any_of(tableExtension.begin(), tableExtension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  auto shown = [&](std::string_view extension) { return stem + (lower ? std::string(extension) : ToUpper(extension)); };
+  // Something of the memo file's name that the search passed over: say what it is, not that it is missing.
+  for (const char* extension : foxFirst ? std::array{".fpt", ".dbt"} : std::array{".dbt", ".fpt"}) {
+    const char* what = nullptr;
+    switch (run.platform.files.KindOfEntry(current.directoryPart + stem + extension)) {
+      case EntryKind::Directory: what = "a directory"; break;
+      case EntryKind::Fifo: what = "a FIFO"; break;
+      case EntryKind::Device: what = "a device"; break;
+      case EntryKind::Other: what = "not a regular file"; break;
+      case EntryKind::None:
+      case EntryKind::Regular: break;
+    }
+    if (what == nullptr) continue;
+    source.missing = "its memo file " + run.terminal.Name(shown(extension)) + " is " + what;
+    return source;
+  }
+  source.missing = "no memo file " + run.terminal.Name(shown(foxFirst ? ".fpt" : ".dbt")) + " beside it";
   return source;
 }
 

@@ -15,6 +15,9 @@ namespace vorn {
 using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 
+// What stands at a path that the search, which finds regular files only, did not return.
+enum class EntryKind { None, Regular, Directory, Fifo, Device, Other };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -29,6 +32,10 @@ class FileSystem {
   // The directory part of a typed path as a listing names it: as typed, unless the system reads it against
   // something not typed (on Windows, "A:" is drive A's current directory).
   virtual std::string ShownDirectory(std::string_view directoryPart) { return std::string(directoryPart); }
+
+  // What the entry at `path` is, its name matched case-blind as an open matches it (the exact name first);
+  // None when there is no entry of that name.
+  virtual EntryKind KindOfEntry(std::string_view path) = 0;
 
   // Opens a regular file read-only; kNoFile when that cannot be done.
   virtual FileHandle OpenFile(std::string_view path) = 0;

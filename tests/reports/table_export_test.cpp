@@ -315,6 +315,17 @@ TEST(TableExport, NamesOnStandardErrorFollowTheTerminalsRules) {
   EXPECT_EQ(csv.error, "vorn: B?2J?.DBF: no memo file B?2J?.DBT beside it\n");
 }
 
+TEST(TableExport, AMemoFileThatIsNoFileIsNamedForWhatItIs) {
+  for (auto [kind, what] : {std::pair{EntryKind::Directory, "a directory"}, std::pair{EntryKind::Fifo, "a FIFO"},
+                            std::pair{EntryKind::Device, "a device"}}) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", MemoTable({"1"}));
+    platform.otherEntries["t.dbt"] = kind;
+    RunFake(platform, {"/csv", "t"});
+    EXPECT_EQ(platform.standardError, std::string("vorn: T.DBF: its memo file T.DBT is ") + what + "\n");
+  }
+}
+
 TEST(TableExport, AMemoThatCannotBeReadIsEmptyAndToldOnce) {
   std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({"first memo"});
   struct Case { std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files; const char* error; };

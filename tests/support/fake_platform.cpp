@@ -89,6 +89,14 @@ const std::string* FakePlatform::FindPath(std::string_view path) const {
   return nullptr;
 }
 
+EntryKind FakePlatform::KindOfEntry(std::string_view path) {
+  if (FindPath(path) != nullptr) return EntryKind::Regular;
+  std::string wanted = WithSlashes(path);
+  for (const auto& [stored, kind] : otherEntries)
+    if (EqualsCaseBlind(stored, wanted)) return kind;
+  return EntryKind::None;
+}
+
 FileHandle FakePlatform::OpenFile(std::string_view path) {
   const std::string* stored = FindPath(path);
   if (stored == nullptr || unopenable.count(*stored) != 0 || opensAllowed == 0) return kNoFile;

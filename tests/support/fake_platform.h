@@ -32,6 +32,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   bool characterDevice = false;  // true: standard output is the console
   std::map<std::string, std::vector<std::uint8_t>> files;  // by path, "/" separated, as stored
   std::set<std::string> unopenable;
+  std::map<std::string, EntryKind> otherEntries;  // by path: directories, FIFOs, devices the search passes over
   int opensAllowed = -1;  // when 0 or more: opens that succeed before every further open fails
   std::deque<int> keys;  // kEndOfInput once they run out
   std::string currentDirectory = "/data";
@@ -62,6 +63,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   FoundNames FindFiles(std::string_view pattern) override;
   std::string CurrentDirectory() override { return currentDirectory; }
   char DirectorySeparator() const override { return '/'; }
+  EntryKind KindOfEntry(std::string_view path) override;
   FileHandle OpenFile(std::string_view path) override;
   std::uint64_t FileSize(FileHandle file) override;
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;

@@ -54,6 +54,17 @@ std::string PosixFiles::CurrentDirectory() {
   return text == "/" ? std::string() : text;
 }
 
+EntryKind PosixFiles::KindOfEntry(std::string_view path) {
+  struct stat info {};
+  std::string asGiven(path);
+  if (stat(asGiven.c_str(), &info) != 0 && stat(resolver_.Resolve(path).c_str(), &info) != 0) return EntryKind::None;
+  if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+  if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+  if (S_ISFIFO(info.st_mode)) return EntryKind::Fifo;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return EntryKind::Device;
+  return EntryKind::Other;
+}
+
 // Four calls a file: the open, its fstat (which also gives the size), the reads and the close. A name as
 // the search returned it opens as it is; only a name that does not (typed in another case, or with "\")
 // is resolved case-blind. O_NONBLOCK keeps a FIFO that slipped in from hanging the open, and changes
@@ -61,7 +72,8 @@ std::string PosixFiles::CurrentDirectory() {
 FileHandle PosixFiles::OpenFile(std::string_view path) {
   std::string asGiven(path);
   int fd = open(asGiven.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+  // A name too long as typed may be a path written with "\", whose components each fit.
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)) {
     std::string resolved = resolver_.Resolve(path);
     if (resolved != asGiven) fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }

@@ -13,6 +13,7 @@ class PosixFiles : public FileSystem {
   FoundNames FindFiles(std::string_view pattern) override;
   std::string CurrentDirectory() override;
   char DirectorySeparator() const override { return '/'; }
+  EntryKind KindOfEntry(std::string_view path) override;
   FileHandle OpenFile(std::string_view path) override;
   std::uint64_t FileSize(FileHandle file) override;
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,

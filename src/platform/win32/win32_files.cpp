@@ -79,6 +79,14 @@ std::string Win32Files::ShownDirectory(std::string_view directoryPart) {
   return Utf8FromWide(full);
 }
 
+EntryKind Win32Files::KindOfEntry(std::string_view path) {
+  DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::None;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Directory;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryKind::Device;
+  return EntryKind::Regular;
+}
+
 // Opened for reading while others may write, rename or delete it, as a viewer should; anything that is not a
 // file on disk (CON, NUL, a pipe, COM1) is refused.
 FileHandle Win32Files::OpenFile(std::string_view path) {

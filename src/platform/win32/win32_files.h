@@ -14,6 +14,7 @@ class Win32Files : public FileSystem {
   std::string CurrentDirectory() override;
   char DirectorySeparator() const override { return '\\'; }
   std::string ShownDirectory(std::string_view directoryPart) override;
+  EntryKind KindOfEntry(std::string_view path) override;
   FileHandle OpenFile(std::string_view path) override;
   std::uint64_t FileSize(FileHandle file) override;
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,

@@ -93,6 +93,36 @@ TEST_F(SearchFixture, LongPathsAndBothSeparatorsKeepEveryCharacter) {
   CloseReader(reader);
 }
 
+// Written with "\" the path is one name longer than a name may be; its components each fit.
+TEST_F(SearchFixture, APathOfBackslashesLongerThanANameOpens) {
+  std::string deep, typed = dir.path;
+  for (int level = 0; level < 12; ++level) {
+    std::string name = "directory_number_" + std::to_string(10000 + level);  // 22 characters
+    deep += name + "/";
+    typed += "\\" + ToUpper(name);
+  }
+  std::filesystem::create_directories(dir.path + "/" + deep);
+  dir.Write(deep + "table.dbf", {1, 2, 3});
+  typed += "\\TABLE.DBF";
+  ASSERT_GT(typed.size() - dir.path.size(), 255u);
+  EXPECT_EQ(Strings(platform.FindFiles(typed)), (std::vector<std::string>{"table.dbf"}));
+  FileReader reader;
+  ASSERT_TRUE(OpenReader(reader, platform, typed));
+  EXPECT_EQ(reader.size, 3u);
+  CloseReader(reader);
+}
+
+TEST_F(SearchFixture, WhatStandsAtAPathTheSearchPassesOver) {
+  dir.Write("T.DBF", {1});
+  std::filesystem::create_directory(dir.path + "/notes.dbt");
+  ASSERT_EQ(mkfifo((dir.path + "/pipe.fpt").c_str(), 0644), 0);
+  EXPECT_EQ(platform.KindOfEntry(dir.path + "/t.dbf"), EntryKind::Regular);
+  EXPECT_EQ(platform.KindOfEntry(dir.path + "/NOTES.DBT"), EntryKind::Directory);
+  EXPECT_EQ(platform.KindOfEntry(dir.path + "/pipe.fpt"), EntryKind::Fifo);
+  EXPECT_EQ(platform.KindOfEntry("/dev/null"), EntryKind::Device);
+  EXPECT_EQ(platform.KindOfEntry(dir.path + "/none.dbt"), EntryKind::None);
+}
+
 TEST(FileReader, ReadsPastTheEndAsZeroAndBuffersSeeks) {
   TempDirectory dir;
   std::vector<unsigned char> bytes(200000);
