@@ -113,7 +113,8 @@ void ReportByKind(Run& run) {
       TableCodePageChoice choice = ChooseTableCodePage(run, table, run.options.allVersions);
       CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
       std::vector<std::string> notes;
-      if (!choice.cpgPath.empty()) notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
+      if (!choice.cpgPath.empty())
+        notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
       ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
                            ReadingOf(run.options), notes);
       if (run.options.dump)
@@ -192,7 +193,8 @@ void ExportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
   TableCodePageChoice choice = ChooseTableCodePage(run, table, true);
-  if (!choice.cpgPath.empty()) TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
+  if (!choice.cpgPath.empty())
+    TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);
   MemoFile memo;
   MemoSource memos = FindMemoSource(run, table, memo);

@@ -60,24 +60,35 @@ bool IsTypeByte(std::uint8_t byte) {
          byte == '+' || byte == '@';
 }
 
+// A name that fills its whole block, as some writers leave an 11-character name: printable ASCII throughout,
+// not beginning with a blank.
+bool FillsNameBlock(std::span<const std::uint8_t> name) {
+  return !name.empty() && name[0] != ' ' &&
+         std::all_of(name.begin(), name.end(), [](std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F; });
+}
+
 // The terminator's offset when the descriptors of `form` in `header` are all as a writer leaves them, end
-// inside it, and fit the record length.
+// inside it, and fit the record length. A header that needs leniency (a version byte no known writer uses,
+// a name without its NUL) must also have the header length its descriptors give, which text never has.
 std::optional<std::uint64_t> ConsistentTerminator(std::span<const std::uint8_t> header, DescriptorForm form) {
   DescriptorLayout layout = LayoutOf(form);
   std::uint64_t recordBytes = 1;  // the deletion flag
   std::size_t fields = 0;
+  bool lenient = DbfVersionNote(ByteAt(header, kDbfVersionOffset), form == DescriptorForm::Dbase7).empty();
   for (std::size_t at = layout.first; at < header.size(); at += layout.size) {
     if (header[at] == kDescriptorTerminator) {
       std::uint16_t recordLength = Uint16At(header, kDbfRecordLengthOffset);
       bool fits = fields == 0 ? recordLength == 1 : recordBytes <= recordLength;
+      if (lenient && !HeaderLengthFits(at, form, Uint16At(header, kDbfHeaderLengthOffset))) fits = false;
       return fits ? std::optional<std::uint64_t>(at) : std::nullopt;
     }
     if (at + layout.size > header.size()) return std::nullopt;
     std::span<const std::uint8_t> bytes = header.subspan(at, layout.size);
     std::size_t nameWidth = form == DescriptorForm::Dbase7 ? kDbase7NameWidth : kDescriptorNameWidth;
     FieldDescriptor field = DecodeDescriptor(bytes, form);
-    if (!HoldsStoredText(bytes.first(nameWidth)) || !IsTypeByte(static_cast<std::uint8_t>(field.type)))
-      return std::nullopt;
+    bool named = HoldsStoredText(bytes.first(nameWidth));
+    if (!named && FillsNameBlock(bytes.first(nameWidth))) named = lenient = true;
+    if (!named || !IsTypeByte(static_cast<std::uint8_t>(field.type))) return std::nullopt;
     recordBytes += DataWidth(field);
     ++fields;
   }
@@ -117,7 +128,6 @@ std::optional<DescriptorForm> ConsistentTableForm(std::span<const std::uint8_t> 
   // dBASE 7 writes a level of 4 in the low bits of its version byte.
   std::optional<std::uint64_t> dbase7 =
       (version & 0x07) == 4 ? ConsistentTerminator(header, DescriptorForm::Dbase7) : std::nullopt;
-  if (dbase && DbfVersionNote(version, false).empty()) dbase.reset();
   if (dbase && dbase7) {
     // Both walks hold: the header length decides, and where it fits both, the version byte.
     bool dbaseFits = HeaderLengthFits(*dbase, DescriptorForm::Dbase, headerLength);

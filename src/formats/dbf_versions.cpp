@@ -2,6 +2,7 @@
 // dBASE IV memo; the FoxPro bytes follow no such rule, so the table lists bytes, not bits.
 #include "formats/dbf_versions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorn {
@@ -40,6 +41,23 @@ std::string_view DbfVersionNote(std::uint8_t version, bool hasDbase7Descriptors)
   for (const VersionRow& row : kVersions)
     if (row.version == version) return row.note;
   return {};
+}
+
+std::string_view UnknownVersionNote(std::uint8_t version) {
+  static constexpr std::string_view kPrefix = "(unknown version 0x";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  // One text per byte, made once, so that the note lives as long as the notes of the known versions.
+  static const std::array<std::array<char, kPrefix.size() + 3>, 256> notes = [] {
+    std::array<std::array<char, kPrefix.size() + 3>, 256> all{};
+    for (std::size_t b = 0; b < all.size(); ++b) {
+      std::copy(kPrefix.begin(), kPrefix.end(), all[b].begin());
+      all[b][kPrefix.size()] = kHex[b >> 4];
+      all[b][kPrefix.size() + 1] = kHex[b & 15];
+      all[b][kPrefix.size() + 2] = ')';
+    }
+    return all;
+  }();
+  return {notes[version].data(), notes[version].size()};
 }
 
 bool IsVisualFoxProVersion(std::uint8_t version) { return version >= 0x30 && version <= 0x32; }

@@ -12,6 +12,9 @@ namespace vorn {
 // The listing note of a version ("(dBASE III+ memo)"); empty for a byte that no known writer uses.
 std::string_view DbfVersionNote(std::uint8_t version, bool hasDbase7Descriptors);
 
+// The listing note of a byte that no known writer uses: "(unknown version 0x00)".
+std::string_view UnknownVersionNote(std::uint8_t version);
+
 // Visual FoxPro tables: B is a double there, and a backlink of 263 bytes follows the descriptors.
 bool IsVisualFoxProVersion(std::uint8_t version);
 

@@ -50,7 +50,8 @@ bool IsNdxIndex(std::span<const std::uint8_t> b) {
 }
 
 // NDX: blocks of 512 bytes; the root block and the count of blocks lie in the file, the key is of a length
-// a block can hold, and the expression is stored text.
+// a block can hold, and the expression is stored text ending inside the header block (xbase64 writes
+// expressions of more than 256 characters).
 bool IsLaterNdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
   constexpr std::uint64_t kNdxBlock = 512;
   std::uint32_t root = Uint32At(b, kNdxRootBlockOffset);
@@ -60,7 +61,8 @@ bool IsLaterNdxIndex(std::span<const std::uint8_t> b, std::uint64_t fileSize) {
   std::uint8_t unique = ByteAt(b, kNdxUniqueOffset);
   return fileSize >= 2 * kNdxBlock && root >= 1 && root < blocks && blocks * kNdxBlock <= fileSize &&
          keySize >= 1 && keySize <= 100 && Uint16At(b, kNdxKeysPerBlockOffset) >= 1 && keyType <= 1 && unique <= 1 &&
-         ByteAt(b, kNdxBeforeUniqueOffset) == 0 && HoldsStoredText(FieldAt(b, kNdxKeyExpressionOffset, 100));
+         ByteAt(b, kNdxBeforeUniqueOffset) == 0 &&
+         HoldsStoredText(FieldAt(b, kNdxKeyExpressionOffset, kNdxBlock - kNdxKeyExpressionOffset));
 }
 
 // IDX: the root and the free list are nodes of 512 bytes inside the file, only the known option bits are

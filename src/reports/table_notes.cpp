@@ -1,6 +1,7 @@
 // The notes compare the header's counts with what the descriptors and the file's size give.
 #include "reports/table_notes.h"
 
+#include "formats/dbf_versions.h"
 #include "text/calendar.h"
 
 namespace vorn {
@@ -17,6 +18,11 @@ bool IsUpdateDate(std::uint8_t year, std::uint8_t month, std::uint8_t day) {
 std::vector<std::string> TableNotes(const DbfTable& table) {
   const DbfHeader& header = table.header;
   std::vector<std::string> notes;
+  if (DbfVersionNote(header.version, table.form == DescriptorForm::Dbase7).empty()) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    notes.push_back(std::string("Note: the version byte 0x") + kHex[header.version >> 4] + kHex[header.version & 15] +
+                    " is not one a known writer uses.");
+  }
   if (header.headerLength > table.fileSize) {
     notes.push_back("Note: the header length is " + Number(header.headerLength) + ", the file holds " +
                     Number(table.fileSize) + " bytes.");

@@ -34,22 +34,24 @@ std::string ListedFiles(const std::string& listing) {
 
 TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
   EXPECT_EQ(ListedFiles(Output({"/x", "/id", "*.*"})),
-            "lo_table.dbf     DBF file\r\n"
-            "npm_db3.dbf      DBF file\r\n"
-            "npm_vfp.dbf      DBF file\r\n"
-            "ogr_pts.dbf      DBF file\r\n"
-            "ogr_table.dbf    DBF file\r\n"
+            "lo_table.dbf     DBF (dBASE III)\r\n"
+            "npm_db3.dbf      DBF (dBASE III)\r\n"
+            "npm_vfp.dbf      DBF (Visual FoxPro)\r\n"
+            "ogr_pts.dbf      DBF (dBASE III)\r\n"
+            "ogr_table.dbf    DBF (dBASE III)\r\n"
             "pl_db3.dbf       DBF (dBASE III)\r\n"
             "pl_db3memo.dbf   DBF (dBASE III+ memo)\r\n"
             "pl_db4memo.dbf   DBF (dBASE IV memo)\r\n"
             "pl_fox.dbf       DBF (FoxPro memo)\r\n"
+            "pl_longname.dbf  DBF (dBASE III)\r\n"
             "py_clp.dbf       DBF (dBASE III)\r\n"
             "py_db3.dbf       DBF (dBASE III)\r\n"
             "py_db3memo.dbf   DBF (dBASE III+ memo)\r\n"
             "py_fp.dbf        DBF (FoxPro memo)\r\n"
+            "py_fpnomemo.dbf  DBF (unknown version 0x00)\r\n"
             "py_vfp.dbf       DBF (Visual FoxPro)\r\n"
-            "shp_pts.dbf      DBF file\r\n"
-            "shp_table.dbf    DBF file\r\n"
+            "shp_pts.dbf      DBF (dBASE III)\r\n"
+            "shp_table.dbf    DBF (dBASE III)\r\n"
             "tdbf_ts.dbf      DBF (dBASE 7)\r\n"
             "xb_db3.dbf       DBF (dBASE III+ memo)\r\n"
             "xb_db3.ndx       NDX (dBase III index)\r\n"
@@ -57,6 +59,8 @@ TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
             "xb_db4.dbf       DBF (dBASE IV memo)\r\n"
             "xb_db4.ndx       NDX (dBase III index)\r\n"
             "xb_db4q.ndx      NDX (dBase III index)\r\n"
+            "xb_long.dbf      DBF (dBASE III)\r\n"
+            "xb_long.ndx      NDX (dBase III index)\r\n"
             "xlsx_table.dbf   DBF (Visual FoxPro)\r\n");
   // Without /x, the tables that pass the plain test alone.
   EXPECT_EQ(ListedFiles(Output({"/id", "*.*"})),
@@ -72,8 +76,8 @@ TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
 TEST(WriterFiles, TheWritersHeadersAgreeWithTheirFiles) {
   // xbase64 stores every field width as 0 on 64-bit machines: its tables are the ones with a note.
   for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
-                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
-                            "shp_table", "xlsx_table"}) {
+                            "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp",
+                            "shp_pts", "shp_table", "xlsx_table"}) {
     std::string report = Output({"/x", table});
     EXPECT_EQ(report.find("Note:"), std::string::npos) << report;
   }
@@ -99,8 +103,8 @@ TEST(WriterFiles, EveryRecordAgreesWithDbfread) {
   const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   TempDirectory dumps;
   for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
-                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
-                            "shp_table"}) {
+                            "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp",
+                            "shp_pts", "shp_table"}) {
     BinaryRun run;
     run.arguments = {"/x", "/do", "/dlm|", table};
     run.directory = kWriters;
@@ -140,8 +144,8 @@ bool ExportsAgreeWithDbfread(const std::string& directory, const std::string& ta
 TEST(WriterFiles, EveryValueExportsAsDbfreadReadsIt) {
   TempDirectory exports;
   for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
-                            "pl_db4memo", "pl_fox", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp", "shp_pts",
-                            "shp_table"}) {
+                            "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp", "py_vfp",
+                            "shp_pts", "shp_table"}) {
     if (!ExportsAgreeWithDbfread(kWriters, table, exports.path)) GTEST_SKIP() << "python3-dbfread is not installed";
   }
 }

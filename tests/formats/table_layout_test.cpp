@@ -27,13 +27,22 @@ TEST(TableLayout, TheHeaderLengthDecidesTheLayout) {
       {"dBASE 7", DbfBuilder(fields).Version(4).Dbase7Descriptors().Build(), DescriptorForm::Dbase7},
       {"dBASE 7 with memo", DbfBuilder(fields).Version(0x8C).Dbase7Descriptors().Build(), DescriptorForm::Dbase7},
       {"Visual FoxPro's backlink", DbfBuilder(fields).Version(0x30).Backlink().Build(), DescriptorForm::Dbase},
-      {"a version byte no writer uses", DbfBuilder(fields).Version(0x07).Build(), std::nullopt},
+      // A version byte no known writer uses (python's dbf writes 0 for FoxPro) is a table when the header is
+      // consistent in every other way, its header length included.
+      {"a version byte no writer uses", DbfBuilder(fields).Version(0x00).Build(), DescriptorForm::Dbase},
+      {"an unknown version and a header length off by 3", DbfBuilder(fields).Version(0x00).HeaderLength(100).Build(),
+       std::nullopt},
       {"a record shorter than its fields", DbfBuilder(fields).RecordLength(12).Build(), std::nullopt},
       {"a longer record is a table (with a note)", DbfBuilder(fields).RecordLength(40).Build(), DescriptorForm::Dbase},
       {"no terminator inside the header length", DbfBuilder(fields).StoredHeaderLength(64).Build(), std::nullopt},
       {"a name that begins with a blank", DbfBuilder().Field(" NAME", 'C', 10).Build(), std::nullopt},
       {"a control character in a name", DbfBuilder().Field("NA\x01ME", 'C', 10).Build(), std::nullopt},
-      {"a name of 11 bytes without a NUL", DbfBuilder().Field("ABCDEFGHIJK", 'C', 10).Build(), std::nullopt},
+      // Perl's XBase fills an 11-character name's block without a NUL.
+      {"a name of 11 bytes without a NUL", DbfBuilder().Field("ABCDEFGHIJK", 'C', 10).Build(), DescriptorForm::Dbase},
+      {"a name of 11 bytes and a header length off by 3",
+       DbfBuilder().Field("ABCDEFGHIJK", 'C', 10).HeaderLength(68).Build(), std::nullopt},
+      {"a name of 11 bytes with a control character", DbfBuilder().Field("ABCDEFGHIJ\x01", 'C', 10).Build(),
+       std::nullopt},
       {"a type byte that is no letter", DbfBuilder().Field("NAME", '\x05', 10).Build(), std::nullopt},
       {"no fields, a record of the flag alone", DbfBuilder().Build(), DescriptorForm::Dbase},
       {"no fields but a longer record", DbfBuilder().RecordLength(5).Build(), std::nullopt},
@@ -58,7 +67,7 @@ TEST(TableLayout, ADbase7TableThatPassesThePlainTestIsReadByItsLayout) {
   EXPECT_NE(plain.find("DBWINUS0LAN"), std::string::npos) << plain;  // passed the plain test
   EXPECT_EQ(wide.find("DBWINUS0LAN"), std::string::npos) << wide;
   EXPECT_NE(wide.find("\r\n   1      CITY         Character     12    \r\n"), std::string::npos) << wide;
-  EXPECT_NE(output({"/x", "/id", "t"}).find("DBF file"), std::string::npos);
+  EXPECT_NE(output({"/x", "/id", "t"}).find("DBF (dBASE 7)"), std::string::npos);
 }
 
 }  // namespace

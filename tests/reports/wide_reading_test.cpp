@@ -65,9 +65,20 @@ TEST(WideReading, ATableThePlainTestRefusesIsListedWithItsVersion) {
   EXPECT_EQ(Output("T.DBF", table, {"-x", "/id", "t"}), Output("T.DBF", table, {"/x", "/id", "t"}));
 }
 
-TEST(WideReading, ATableThatPassesThePlainTestIsStillADbfFile) {
+// Under /x every table's label names its version, a table the plain test knows too; without it, "DBF file".
+TEST(WideReading, ATableThatPassesThePlainTestIsListedWithItsVersionToo) {
   std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 6).Record({"JONES"}).Build();
-  EXPECT_NE(Output("T.DBF", table, {"/x", "/id", "t"}).find("\r\nT.DBF            DBF file\r\n"), std::string::npos);
+  EXPECT_NE(Output("T.DBF", table, {"/x", "/id", "t"}).find("\r\nT.DBF            DBF (dBASE III)\r\n"),
+            std::string::npos);
+  EXPECT_NE(Output("T.DBF", table, {"/id", "t"}).find("\r\nT.DBF            DBF file\r\n"), std::string::npos);
+  std::vector<std::uint8_t> foxPro = DbfBuilder().Version(0x30).Field("NAME", 'C', 6).Record({"JONES"}).Build();
+  EXPECT_NE(Output("T.DBF", foxPro, {"/x", "/id", "t"}).find("\r\nT.DBF            DBF (Visual FoxPro)\r\n"),
+            std::string::npos);
+  std::vector<std::uint8_t> unknown = DbfBuilder().Version(0x07).Field("NAME", 'C', 6).Record({"JONES"}).Build();
+  EXPECT_NE(Output("T.DBF", unknown, {"/x", "/id", "t"}).find("\r\nT.DBF            DBF (unknown version 0x07)\r\n"),
+            std::string::npos);
+  EXPECT_NE(Output("T.DBF", unknown, {"/x", "t"}).find("\r\nNote: the version byte 0x07 is not one a known writer uses."),
+            std::string::npos);
   // Nothing in its report changes: its header agrees with itself and the file.
   EXPECT_EQ(Output("T.DBF", table, {"/x", "/d", "t"}), Output("T.DBF", table, {"/d", "t"}));
 }

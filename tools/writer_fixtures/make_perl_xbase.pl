@@ -17,3 +17,9 @@ for my $spec (["pl_db3", undef], ["pl_db3memo", "dbt"], ["pl_fox", "fpt"], ["pl_
   $t->delete_record(1);
   $t->close;
 }
+# A name of 11 characters, which XBase stores without a NUL.
+my $long = XBase->create(name => "$out/pl_longname", field_names => ["CUSTOMER_ID", "NAME"], field_types => ["N", "C"],
+                         field_lengths => [6, 12], field_decimals => [0, 0]) or die XBase->errstr;
+$long->set_record(0, 1001, "Jones");
+$long->set_record(1, 1002, "Zoe");
+$long->close;

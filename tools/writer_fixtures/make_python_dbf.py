@@ -18,3 +18,5 @@ make("py_vfp", "vfp", "name C(12); qty I; born D; price Y; when T; ratio B; ok L
      [(rows[0][0], 42, rows[0][2], 1815.12, datetime.datetime(2001, 2, 3, 4, 5, 6), 0.1, True, "memo one", "jo"),
       (rows[1][0], -7, None, -0.5, None, -1e300, False, None, None),
       (rows[2][0], 2147483646, rows[2][2], 0, datetime.datetime(1999, 12, 31, 23, 59, 59), 3.0, None, "", "zz")])
+# FoxPro without a memo: dbf writes version byte 0 (and then will not open the table again, so it stays empty).
+dbf.Table(f"{out}/py_fpnomemo", "name C(12); qty N(5,0); price F(10,3)", dbf_type="fp", codepage="cp1252")

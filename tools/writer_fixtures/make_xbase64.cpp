@@ -19,5 +19,16 @@ int main(int argc, char** argv) {
     if (qty.CreateIndex((base + "q.ndx").c_str(), "QTY", XB_UNIQUE, XB_OVERLAY) != XB_NO_ERROR) return 3;
     table.CloseDatabase();
   }
+  // A key expression of more than 256 characters for a key of 17.
+  xbSchema two[] = {{"NAME", XB_CHAR_FLD, 12, 0}, {"CITY", XB_CHAR_FLD, 20, 0}, {"", 0, 0, 0}};
+  xbXBase x;
+  xbDbf table(&x);
+  table.SetVersion(3);
+  if (table.CreateDatabase((out + "/xb_long.dbf").c_str(), two, XB_OVERLAY) != XB_NO_ERROR) return 4;
+  std::string key = "SUBSTR(NAME,1,1)";
+  for (int i = 2; key.size() < 280; ++i) key += "+SUBSTR(CITY," + std::to_string(i) + ",1)";
+  xbNdx index(&table);
+  if (index.CreateIndex((out + "/xb_long.ndx").c_str(), key.c_str(), XB_NOT_UNIQUE, XB_OVERLAY) != XB_NO_ERROR) return 5;
+  table.CloseDatabase();
   return 0;
 }
