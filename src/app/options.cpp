@@ -3,6 +3,7 @@
 
 #include "app/usage.h"
 #include "app/console_route.h"
+#include "app/expand.h"
 #include "app/help.h"
 #include "text/text.h"
 
@@ -30,8 +31,17 @@ constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kHelpWord = "--HELP";
 constexpr std::string_view kVersionWord = "--VERSION";
 
-// Applies one option; false for a help or bad option, which has then been answered.
-bool ApplyOption(Run& run, const std::string& option) {
+// A word that is no option but names a file as a file argument would (on POSIX, "/" begins every absolute
+// path): the default extension, the case-blind search and a pattern that matches at least one file.
+bool NamesAFile(Run& run, std::string_view word) {
+  return !run.platform.files.FindFiles(WithDefaultExtension(word)).empty();
+}
+
+enum class Applied { Option, FileName, Stop };
+
+// Applies one option. FileName: the word is no option but names a file, and the file names begin with it.
+// Stop: a help or bad option, which has then been answered.
+Applied ApplyOption(Run& run, const std::string& option) {
   RunOptions& options = run.options;
   if (option == "P" || option == "PAUSE") {
     options.pause = true;
@@ -59,7 +69,7 @@ bool ApplyOption(Run& run, const std::string& option) {
     options.withDeleted = true;
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
-    return false;
+    return Applied::Stop;
   } else if (option.starts_with("CP:") && CodePageOfOption(option.substr(3))) {
     options.codePage = CodePageOfOption(option.substr(3));
   } else if (option == "X") {
@@ -72,14 +82,16 @@ bool ApplyOption(Run& run, const std::string& option) {
     options.dumpOnly = false;
     options.dump = false;
     options.autoSkip = true;
+  } else if (NamesAFile(run, run.currentArgument)) {
+    return Applied::FileName;
   } else {
     std::string message = "\r\n\r\nInvalid command line option: /";
     message += ConsoleName(run, option);
     message += "\r\n";
     ConsoleWrite(run, message);
-    return false;
+    return Applied::Stop;
   }
-  return true;
+  return Applied::Option;
 }
 
 }  // namespace
@@ -106,7 +118,9 @@ OptionOutcome ReadOptions(Run& run, std::size_t& firstFileWord) {
       ShowVersion(run);
       return OptionOutcome::Stop;
     }
-    if (!ApplyOption(run, OptionText(run.currentArgument))) return OptionOutcome::Stop;
+    Applied applied = ApplyOption(run, OptionText(run.currentArgument));
+    if (applied == Applied::Stop) return OptionOutcome::Stop;
+    if (applied == Applied::FileName) break;
     ++index;
     run.currentArgument = CommandWord(run, index);
   }

@@ -107,6 +107,22 @@ TEST_F(BinaryFixture, DoubleDashEndsTheOptionsSoAPathMayBeginWithASlash) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+// On POSIX "/" begins every absolute path: a word that is no option but finds a file begins the file names.
+TEST_F(BinaryFixture, AnAbsolutePathTypedFirstIsAFileName) {
+  std::string structure = std::string(kTestStructure) + "\r\n";
+  for (std::vector<std::string> arguments : {std::vector<std::string>{dir.path + "/test"},
+                                             std::vector<std::string>{dir.path + "/TEST.DBF"},
+                                             std::vector<std::string>{dir.path + "/t*"},
+                                             std::vector<std::string>{"/p", dir.path + "/test"}}) {
+    BinaryResult result = Run(arguments);
+    EXPECT_BYTES(structure, result.output) << arguments.back();
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  // A word that finds nothing stays a bad option, and so do the options' own misspellings.
+  for (std::string word : {dir.path + "/missing", std::string("//P"), dir.path + "/q*"})
+    EXPECT_NE(Run({word}).output.find("Invalid command line option: /"), std::string::npos) << word;
+}
+
 TEST_F(BinaryFixture, OnlyOptionsWriteNothing) {
   BinaryResult result = Run({"/p", "/d"});
   EXPECT_EQ(result.output, "");
