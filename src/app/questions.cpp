@@ -13,12 +13,13 @@ char UpperKey(int key) {
 
 }  // namespace
 
-FileKind AskForFileType(Run& run) {
+FileKind AskForFileType(Run& run, std::string_view wideType) {
   Screen& screen = run.platform.screen;
   run.consoleMode = ConsoleMode::Display;
   std::string path = ConsoleName(run, run.current.currentPath);
   ConsoleWrite(run, "\r\n");
   ConsoleWrite(run, "WARNING: " + path + " does not appear to be a valid DBF or index file.\r\n");
+  if (!wideType.empty()) ConsoleWrite(run, "With /x it reads as " + std::string(wideType) + ".\r\n");
   ConsoleWrite(run, "OK to skip this file (y,n)? ");
   screen.ShowCursor();
   FileKind kind = FileKind::NotRecognised;

@@ -241,7 +241,14 @@ void HandleFile(Run& run, std::string_view name) {
   current.recognised = current.kind != FileKind::NotRecognised;
   if (!current.recognised) {
     if (!run.options.autoSkip) {
-      current.kind = AskForFileType(run);
+      // A file that only the wider tests know: the warning says what /x would read it as.
+      std::string wideType;
+      if (!run.options.allVersions) {
+        Identification wide = IdentifyFile(current.file, Recognition::Wide);
+        if (const FileKindRow* row = KindRow(wide.kind))
+          wideType = std::string(row->typeName) + " " + std::string(wide.typeNote);
+      }
+      current.kind = AskForFileType(run, wideType);
       ReportByKind(run);
     }
   } else if (run.options.idOnly) {

@@ -56,5 +56,19 @@ TEST(Unrecognised, ReportedTableDumpsToo) {
   EXPECT_BYTES("\r\n\r\n\r\n\r\nDBF records for: MEMO.DBF\r\n ANNA\r\n\r\n\r\n", RunFake(platform, {"/do", "/sdf", "memo"}).output);
 }
 
+// A file that only /x recognises: the warning says so on the screen, and the report never does.
+TEST(Unrecognised, TheWarningNamesWhatTheWiderTestsReadAFileAs) {
+  FakePlatform platform;
+  platform.AddFile("STRANGE.BIN", fixtures::DbfBuilder().Version(0x83).FieldOffsets().Field("N", 'C', 4)
+                                      .Record({"ONE"}).Build());
+  platform.keys = {'y'};
+  testing::FakeRunResult result = RunFake(platform, {"strange.bin"});
+  EXPECT_BYTES("\r\nWARNING: STRANGE.BIN does not appear to be a valid DBF or index file.\r\n"
+               "With /x it reads as DBF (dBASE III+ memo).\r\n"
+               "OK to skip this file (y,n)? [show][hide]\r\n",
+               result.screen);
+  EXPECT_EQ(result.output.find("With /x"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorn
