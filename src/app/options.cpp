@@ -37,6 +37,18 @@ bool NamesAFile(Run& run, std::string_view word) {
   return !run.platform.files.FindFiles(WithDefaultExtension(word)).empty();
 }
 
+// Whether an option word of the command asks for data output (/csv, /json): its messages then go to standard
+// error, never among the data.
+bool AsksForDataOutput(const Run& run) {
+  for (std::size_t n = 1; n <= run.arguments.size(); ++n) {
+    std::string word = CommandWord(run, n);
+    if (!IsOptionWord(word) || word == kEndOfOptions) break;
+    std::string option = OptionText(word);
+    if (option.starts_with("CSV") || option == "JSON") return true;
+  }
+  return false;
+}
+
 enum class Applied { Option, FileName, Stop };
 
 // Applies one option. FileName: the word is no option but names a file, and the file names begin with it.
@@ -84,6 +96,10 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.autoSkip = true;
   } else if (NamesAFile(run, run.currentArgument)) {
     return Applied::FileName;
+  } else if (AsksForDataOutput(run)) {
+    WriteProblem(run.writer, "vorn: Invalid command line option: /" + run.terminal.Name(option) + "\n");
+    run.dataOutputFailed = true;
+    return Applied::Stop;
   } else {
     std::string message = "\r\n\r\nInvalid command line option: /";
     message += ConsoleName(run, option);

@@ -38,6 +38,10 @@ struct Run {
   LineWriter writer;
   TerminalCharacters terminal;  // how texts from files look on the screen and a console
   ConsoleMode consoleMode = ConsoleMode::Display;
+  // A data output (an export) whose command asked for something it could not do: a bad option, no file
+  // named, a named file skipped. Its exit status is then 2, as a script expects of a tool that did not do
+  // all it was asked.
+  bool dataOutputFailed = false;
   std::string currentArgument;
   CurrentFile current;
 };

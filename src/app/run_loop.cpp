@@ -147,6 +147,12 @@ void TellProblem(Run& run, std::string_view path, std::string_view problem) {
   WriteProblem(run.writer, "vorn: " + run.terminal.Name(path) + ": " + std::string(problem) + "\n");
 }
 
+// A file named on the command line that the export passes over.
+void TellSkipped(Run& run, std::string_view path, std::string_view problem) {
+  TellProblem(run, path, problem);
+  run.dataOutputFailed = true;
+}
+
 // The memo file beside the table: the same name with .fpt (FoxPro and Visual FoxPro) or .dbt, found
 // case-blind; the other extension is tried too, as writers do not always follow the version byte.
 MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
@@ -211,13 +217,13 @@ void ExportTable(Run& run) {
 void ExportFile(Run& run) {
   CurrentFile& current = run.current;
   if (!OpenReader(current.file, run.platform.files, current.currentPath)) {
-    TellProblem(run, current.currentPath, "cannot be opened");
+    TellSkipped(run, current.currentPath, "cannot be opened");
     return;
   }
   if (IdentifyFile(current.file, Recognition::Wide).kind == FileKind::Dbf) {
     ExportTable(run);
   } else {
-    TellProblem(run, current.currentPath, "not a table, skipped");
+    TellSkipped(run, current.currentPath, "not a table, skipped");
   }
   CloseReader(current.file);
 }
@@ -271,7 +277,7 @@ void HandleArgument(Run& run) {
   bool exporting = run.options.exportFormat.has_value();
   if (names.empty()) {
     if (exporting) {
-      TellProblem(run, run.currentArgument, "no files found");
+      TellSkipped(run, run.currentArgument, "no files found");
     } else {
       ReportWriter(run.writer, 2, "No files found matching " + ShownName(run.writer, run.currentArgument) + "\r\n");
     }
@@ -294,6 +300,10 @@ int RunProgram(Run& run) {
     std::size_t word = 1;
     if (ReadOptions(run, word) == OptionOutcome::GoOn) {
       SetPause(run.writer, run.options.pause);
+      if (run.options.exportFormat && word > run.arguments.size()) {
+        WriteProblem(run.writer, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n");
+        run.dataOutputFailed = true;
+      }
       for (; word <= run.arguments.size(); ++word) {
         run.currentArgument = CommandWord(run, word);
         HandleArgument(run);
@@ -301,7 +311,8 @@ int RunProgram(Run& run) {
     }
   }
   FinishReportOutput(run.writer);
-  return run.writer.writeFailed ? 1 : 0;
+  if (run.writer.writeFailed) return 1;
+  return run.dataOutputFailed ? 2 : 0;
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 
 #include "text/text.h"
 #include "support/fake_platform.h"
+#include "support/fake_run.h"
 #include "support/golden.h"
 #include "support/usage_text.h"
 
@@ -99,8 +100,6 @@ TEST(Options, BadOptionIsNamedWithASlash) {
       {{"/z", "test"}, "Z"}, {{"-z"}, "Z"}, {{"/"}, ""}, {{"//P"}, "/P"}, {{"/DL"}, "DL"},
       {{"/p", "/zz"}, "ZZ"}, {{"-\tq  "}, "Q"}, {{"/cp:999"}, "CP:999"}, {{"/cp"}, "CP"}, {{"/cp:"}, "CP:"},
       {{"--z"}, "Z"}, {{"---z"}, "-Z"}, {{"/help"}, "HELP"}, {{"/--help"}, "--HELP"}, {{"-version"}, "VERSION"},
-      // A CSV separator that would break the format.
-      {{"/csv\""}, "CSV\""}, {{"/csv\r"}, "CSV\r"}, {{"/csv\n"}, "CSV\n"}, {{"/csv\xE9"}, "CSV\xE9"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
@@ -110,6 +109,23 @@ TEST(Options, BadOptionIsNamedWithASlash) {
     std::size_t first = 0;
     EXPECT_EQ(ReadOptions(run, first), OptionOutcome::Stop);
     EXPECT_BYTES(std::string("\r\n\r\nInvalid command line option: /") + c.shown + "\r\n", platform.StandardOutput());
+  }
+}
+
+// With /csv or /json, standard output holds data only: a bad option is told on standard error, a CSV
+// separator that would break the format among them, and the run's status is 2.
+TEST(Options, ABadOptionOfAnExportGoesToStandardError) {
+  struct Case { std::vector<std::string> words; const char* shown; };
+  const Case cases[] = {
+      {{"/csv\""}, "CSV\""}, {{"/csv\r"}, "CSV?"}, {{"/csv\n"}, "CSV?"}, {{"/csv\xE9"}, "CSV?"},  // shown safe
+      {{"/json", "/z", "t"}, "Z"}, {{"/z", "/csv", "t"}, "Z"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    testing::FakeRunResult result = testing::RunFake(platform, c.words);
+    EXPECT_EQ(result.output, "") << c.shown;
+    EXPECT_EQ(result.error, std::string("vorn: Invalid command line option: /") + c.shown + "\n");
+    EXPECT_EQ(result.exitStatus, 2) << c.shown;
   }
 }
 

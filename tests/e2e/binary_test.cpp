@@ -234,7 +234,9 @@ TEST_F(BinaryFixture, LargeOutputIntoAFileIsWholeAndInOrder) {
     run.outputPath = dir.path + "/out.txt";
     run.errorsToOutput = true;
     BinaryResult result = RunBinary(run);
-    EXPECT_EQ(result.exitStatus, 0);
+    // An export that passed over a named file (notes.txt is no table) says so in its status.
+    EXPECT_EQ(result.exitStatus, command[0][1] == 'd' ? 0 : 2);
+    EXPECT_EQ(result.exitStatus, expected.exitStatus);
     std::string whole = expected.output + expected.error;
     EXPECT_EQ(result.output.size(), whole.size());
     EXPECT_TRUE(result.output == whole) << "the bytes differ";

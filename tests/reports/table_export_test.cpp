@@ -385,6 +385,32 @@ TEST(TableExport, AWriteThatFailsWhenStandardErrorFlushesIsTold) {
   }
 }
 
+// An export that could not do all it was asked ends with status 2, as a script expects; the classic reports
+// keep 0 whatever they met.
+TEST(TableExport, TheExitStatusSaysWhetherEveryNamedFileWasExported) {
+  struct Case { std::vector<std::string> arguments; int status; const char* error; };
+  const Case cases[] = {
+      {{"/csv", "t"}, 0, ""},
+      {{"/json", "t", "nosuch"}, 2, "vorn: NOSUCH.DBF: no files found\n"},
+      {{"/csv", "t", "n.txt"}, 2, "vorn: N.TXT: not a table, skipped\n"},
+      {{"/csv", "l"}, 2, "vorn: L.DBF: cannot be opened\n"},
+      {{"/csv"}, 2, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n"},
+      {{"/json", "--"}, 2, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n"},
+      {{"/d", "nosuch", "n.txt"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", People());
+    platform.AddFile("L.DBF", People());
+    platform.unopenable.insert("L.DBF");
+    platform.AddFile("N.TXT", std::vector<std::uint8_t>(700, 'x'));
+    platform.keys = {'y'};
+    FakeRunResult result = RunFake(platform, c.arguments);
+    EXPECT_EQ(result.exitStatus, c.status) << c.arguments.back();
+    EXPECT_EQ(result.error, c.error) << c.arguments.back();
+  }
+}
+
 TEST(TableExport, TheLaterOfTheLayoutOptionsWins) {
   std::vector<std::uint8_t> table = DbfBuilder().Field("N", 'C', 3).Record({"ONE"}).Build();
   std::string csv = Exported({{"T.DBF", table}}, {"/csv", "t"}).output;
