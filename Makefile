@@ -26,6 +26,7 @@ FUZZ_SECONDS ?= 60
 test: test-plain test-sanitized check-install
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 	bench/run.sh --smoke
+	@tools/test_totals.sh build/test/ctest.log build/sanitized/ctest.log
 
 # Installs into a temporary DESTDIR and uninstalls, builds the .deb, and checks the manual page, the
 # completion and (as root under CI) that the package installs and removes.
@@ -35,12 +36,12 @@ check-install: build
 test-plain:
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=ON
 	cmake --build build/test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && { ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; status=$$?; cat ctest.log; exit $$status; }
 
 test-sanitized:
 	cmake -S . -B build/sanitized -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_WERROR=ON
 	cmake --build build/sanitized -j $(JOBS)
-	cd build/sanitized && ctest --output-on-failure -j $(JOBS)
+	cd build/sanitized && { ctest --output-on-failure -j $(JOBS) > ctest.log 2>&1; status=$$?; cat ctest.log; exit $$status; }
 
 # The libFuzzer targets, built with clang and both sanitizers, each run for FUZZ_SECONDS; the reports', the
 # exports' and the command words' targets also in a build whose buffers are a few hundred bytes, so that small inputs
@@ -50,6 +51,9 @@ FUZZ_CMAKE = CXX=clang++ cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZ
   -DVORN_TESTS=OFF -DVORN_WERROR=ON
 
 fuzz-build:
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is missing: apt-get install clang"; exit 1; }
+	@ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || \
+	  { echo "make fuzz: libFuzzer is missing: apt-get install libclang-rt-dev"; exit 1; }
 	$(FUZZ_CMAKE) -B build/fuzz
 	cmake --build build/fuzz -j $(JOBS) --target $(FUZZERS)
 	$(FUZZ_CMAKE) -B build/fuzz-small -DVORN_SMALL_BUFFERS=ON

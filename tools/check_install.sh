@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs VORN into a temporary DESTDIR and uninstalls it again, checking exactly which files come and go;
-# lints the manual page; tries the bash completion; builds the Debian package and checks its fields (and
-# lintian's errors, where lintian is installed). Under CI,
+# lints the manual page; tries the bash completion; builds the Debian package and checks its fields and
+# lintian's errors. Under CI,
 # as root, it also installs the package with dpkg, runs it and removes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fail() { echo "check_install: $*" >&2; exit 1; }
+# Each tool the checks need, with the package that brings it (the README's set-up line has them all).
+for need in groff:groff-base man:man-db mandoc:mandoc dpkg-shlibdeps:dpkg-dev file:file lintian:lintian; do
+  command -v "${need%%:*}" >/dev/null || fail "${need%%:*} is missing: apt-get install ${need#*:}"
+done
 version=$(sed -n 's/^project(vorn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 stage=$(mktemp -d)
@@ -29,14 +33,13 @@ make --no-print-directory uninstall DESTDIR="$stage/root" >/dev/null
 left=$(cd "$stage/root" && find . -type f)
 [ -z "$left" ] || fail "uninstall left files behind: $left"
 
-# The manual page: clean for groff and, where it is installed, for mandoc.
+# The manual page: clean for groff and for mandoc, and readable by man.
 gzip -dc build/release/vorn.1.gz > "$stage/vorn.1"
 warnings=$(groff -ww -z -man "$stage/vorn.1" 2>&1) || fail "groff failed on the manual page"
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
-if command -v mandoc >/dev/null; then
-  mandoc -T lint -W warning "$stage/vorn.1" || fail "mandoc finds problems in the manual page"
-fi
+mandoc -T lint -W warning "$stage/vorn.1" || fail "mandoc finds problems in the manual page"
 grep -q "^\.TH VORN 1 .*\"vorn $version\"" "$stage/vorn.1" || fail "the manual page does not name version $version"
+MANWIDTH=80 man -l "$stage/vorn.1" 2>/dev/null | grep -q "^NAME" || fail "man cannot show the manual page"
 
 # The bash completion: options where options stand, tables and indexes in any case, and directories.
 mkdir -p "$stage/files/sub"
@@ -64,11 +67,9 @@ deb=$(ls build/release/vorn_"$version"_*.deb)
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/vorn$' <<< "$contents" || fail "the package holds no /usr/bin/vorn"
 grep -q './usr/share/man/man1/vorn.1.gz$' <<< "$contents" || fail "the package holds no manual page"
-if command -v lintian >/dev/null; then
-  report=$(lintian "$deb" 2>/dev/null || true)
-  ! grep -q '^E:' <<< "$report" || fail "lintian finds errors in the package:
+report=$(lintian "$deb" 2>/dev/null || true)
+! grep -q '^E:' <<< "$report" || fail "lintian finds errors in the package:
 $report"
-fi
 if [ "${CI:-}" = true ] && [ "$(id -u)" = 0 ]; then
   dpkg -i "$deb" >/dev/null
   [ "$(/usr/bin/vorn --version | head -1)" = "vorn $version" ] || fail "the installed package does not run"

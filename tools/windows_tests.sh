@@ -11,6 +11,9 @@ jobs=${3:-2}
 cd "$(dirname "$0")/.."
 
 export WINEDEBUG=-all
+# Wine hands file names to Windows in the locale's character set, and the tests name files beyond ASCII: they
+# need UTF-8, whatever locale the machine has (none at all on a fresh root).
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$build/wineprefix"  # wine's own C: drive and registry, made on first use
 mkdir -p "$WINEPREFIX"
 # A new prefix is made first, and wine is let finish with it (its first start writes the registry and starts
