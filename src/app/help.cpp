@@ -59,7 +59,9 @@ constexpr std::string_view kHelp =
 void ShowHelp(Run& run) { ConsoleWrite(run, kHelp); }
 
 void ShowVersion(Run& run) {
-  ConsoleWrite(run, std::string("vorn ") + VORN_VERSION + "\nCopyright (C) 2026 the VORN developers\n");
+  ConsoleWrite(run, std::string("vorn ") + VORN_VERSION +
+                        "\nCopyright (C) 2026 the VORN developers\n"
+                        "MIT License: free to use, change and pass on; there is no warranty.\n");
 }
 
 }  // namespace vorn

@@ -91,7 +91,10 @@ TEST_F(BinaryFixture, WordsAfterTheFirstFileAreFileNames) {
 
 TEST_F(BinaryFixture, VersionAndHelpGoToStandardOutput) {
   BinaryResult version = Run({"--version", "/d", "test"});
-  EXPECT_BYTES(std::string("vorn ") + VORN_VERSION + "\nCopyright (C) 2026 the VORN developers\n", version.output);
+  EXPECT_BYTES(std::string("vorn ") + VORN_VERSION +
+                   "\nCopyright (C) 2026 the VORN developers\n"
+                   "MIT License: free to use, change and pass on; there is no warranty.\n",
+               version.output);
   EXPECT_EQ(version.exitStatus, 0);
   BinaryResult help = Run({"--help"});
   EXPECT_TRUE(help.output.starts_with("Usage: vorn [options] [--] file...\n")) << help.output;
