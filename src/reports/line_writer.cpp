@@ -41,6 +41,11 @@ bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() ||
 // The part of `text` that the console line still shows, and in `characters` how many characters that is.
 std::string_view KeptOnLine(const LineWriter& writer, std::string_view text, std::uint64_t& characters) {
   std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
+  if (writer.terminal != nullptr) {
+    text = text.substr(0, writer.terminal->PrefixOfColumns(text, room));
+    characters = writer.terminal->Columns(text);
+    return text;
+  }
   text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));
   characters = CharacterCount(text, writer.countsUtf8);
   return text;
@@ -105,6 +110,10 @@ std::string ShownText(LineWriter& writer, std::string_view bytes, const CodePage
 
 std::string ShownName(LineWriter& writer, std::string_view name) {
   return writer.terminal == nullptr ? std::string(name) : writer.terminal->Name(name);
+}
+
+std::size_t ShownColumns(LineWriter& writer, std::string_view shown) {
+  return writer.terminal == nullptr ? shown.size() : writer.terminal->Columns(shown);
 }
 
 void ReportWriter(LineWriter& writer, int breaks, std::string_view text) {

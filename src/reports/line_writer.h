@@ -52,6 +52,8 @@ void AttachTerminal(LineWriter& writer, TerminalCharacters& terminal);
 // console in the terminal's characters, else the stored bytes.
 std::string ShownText(LineWriter& writer, std::string_view bytes, const CodePage& codePage);
 std::string ShownName(LineWriter& writer, std::string_view name);
+// The columns a shown text takes: on the console by the terminal's character widths, else its bytes.
+std::size_t ShownColumns(LineWriter& writer, std::string_view shown);
 
 // Writes `breaks` (0, 1 or 2) line breaks, then `text`.
 void ReportWriter(LineWriter& writer, int breaks, std::string_view text);

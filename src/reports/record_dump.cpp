@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/null_flags.h"
@@ -32,7 +33,7 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
   for (const FieldDescriptor& descriptor : table.fields) {
     DumpField field;
     field.shownName = ShownText(writer, descriptor.name, codePage);
-    field.nameLength = CharacterCount(field.shownName, writer.countsUtf8);
+    field.nameLength = ShownColumns(writer, field.shownName);
     field.isCharacter = descriptor.type == 'C';
     // The deletion flag is read as the first byte of the first field.
     field.holdsFlag = fields.empty();
@@ -133,15 +134,23 @@ struct RoomPerField {
   }
 };
 
-// The console's line: at most `room` characters, built in a buffer of kMaxCharacterBytes for each.
+// The console's line: at most `room` columns, built in a buffer of kMaxCharacterBytes for each. A text
+// that shows in fewer columns than it has bytes (UTF-8, a double-byte code page, a wide character counts
+// two) owes the difference to the blanks after it, so that the columns stay under their headings.
 struct ConsoleOut {
   TerminalCharacters& terminal;
   const CodePage& codePage;
-  std::size_t room;  // characters the console line still shows
+  std::size_t room;  // columns the console line still shows
   char* at;
-  void Copy(std::string_view text) { at = terminal.WriteText(at, text, codePage, room); }
+  std::size_t owed = 0;
+  void Copy(std::string_view text) {
+    std::size_t before = room;
+    at = terminal.WriteText(at, text, codePage, room);
+    std::size_t shown = before - room;
+    owed = text.size() > shown && room > 0 ? text.size() - shown : 0;
+  }
   void Blanks(std::size_t count) {
-    count = std::min(count, room);
+    count = std::min(count + std::exchange(owed, 0), room);
     std::memset(at, ' ', count);
     at += count;
     room -= count;

@@ -61,7 +61,7 @@ std::string FieldRow(LineWriter& writer, std::size_t number, const FieldDescript
   std::string name = ShownText(writer, field.name, codePage);
   row += name;
   // A name longer than 11 characters (dBASE 7 has up to 31) widens its row by as much.
-  std::size_t nameLength = CharacterCount(name, writer.countsUtf8);
+  std::size_t nameLength = ShownColumns(writer, name);
   row += Blanks(nameLength < 11 ? 13 - nameLength : 2);
   row += wide ? WideTypeWord(field.type, version) : TypeWord(field.type);
   row += Blanks(2);

@@ -21,7 +21,7 @@ void WriteListingHeading(LineWriter& writer, std::string_view directory) {
 void WriteListingLine(LineWriter& writer, std::string_view foundName, std::string_view typeName,
                       std::string_view typeNote) {
   std::string line = ShownName(writer, foundName);
-  std::size_t length = CharacterCount(line, writer.countsUtf8);
+  std::size_t length = ShownColumns(writer, line);
   line += length < kNameColumn ? Blanks(kNameColumn - length) : Blanks(1);
   line += std::string(typeName) + " " + std::string(typeNote);
   ReportWriter(writer, 1, line);

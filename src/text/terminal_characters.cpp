@@ -3,6 +3,7 @@
 // code pages go through the converter text by text.
 #include "text/terminal_characters.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/double_byte.h"
@@ -73,21 +74,59 @@ const TerminalCharacters::Glyphs* TerminalCharacters::GlyphsOf(const CodePage& c
   return glyphs.get();
 }
 
+std::size_t TerminalCharacters::ColumnsOfCharacter(std::uint32_t codePoint) {
+  LearnCharset();
+  if (!utf8_ || codePoint < 0x80 || IsControlCharacter(codePoint)) return 1;
+  return static_cast<std::size_t>(characters_.ColumnsOf(codePoint));
+}
+
 std::size_t TerminalCharacters::AppendName(std::string& out, std::string_view name, std::size_t room) {
   std::size_t count = 0;
-  while (!name.empty() && count < room) {
+  while (!name.empty()) {
     std::uint32_t codePoint = 0;
     std::size_t length = DecodeUtf8(name, codePoint);
+    std::size_t columns = length == 0 ? 1 : ColumnsOfCharacter(codePoint);
+    // A wide character that would pass the line's end is left out whole.
+    if (count + columns > room) break;
     if (length == 0) {
       out += kUnshown;
       length = 1;
-    } else {
-      AppendCharacter(out, name.substr(0, length));
+    } else if (!AppendCharacter(out, name.substr(0, length))) {
+      columns = 1;  // shown as "?"
     }
     name.remove_prefix(length);
-    ++count;
+    count += columns;
   }
   return count;
+}
+
+std::size_t TerminalCharacters::Columns(std::string_view shown) {
+  LearnCharset();
+  if (!utf8_) return shown.size();
+  std::size_t columns = 0;
+  while (!shown.empty()) {
+    std::uint32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(shown, codePoint);
+    columns += length == 0 ? 1 : ColumnsOfCharacter(codePoint);
+    shown.remove_prefix(length == 0 ? 1 : length);
+  }
+  return columns;
+}
+
+std::size_t TerminalCharacters::PrefixOfColumns(std::string_view shown, std::size_t columns) {
+  LearnCharset();
+  if (!utf8_) return std::min(columns, shown.size());
+  std::size_t at = 0;
+  std::size_t used = 0;
+  while (at < shown.size()) {
+    std::uint32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(shown.substr(at), codePoint);
+    std::size_t width = length == 0 ? 1 : ColumnsOfCharacter(codePoint);
+    if (used + width > columns) break;
+    used += width;
+    at += length == 0 ? 1 : length;
+  }
+  return at;
 }
 
 std::size_t TerminalCharacters::AppendText(std::string& out, std::string_view bytes, const CodePage& codePage,

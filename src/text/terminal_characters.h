@@ -29,19 +29,24 @@ class TerminalCharacters {
   // True when the terminal takes UTF-8, so that a character may be several bytes.
   bool CountsUtf8();
 
-  // Appends the shown form of `bytes` stored in `codePage`, at most `room` characters of it; answers how many
-  // characters it appended.
+  // Appends the shown form of `bytes` stored in `codePage`, at most `room` columns of it (a wide East Asian
+  // character takes two, on a UTF-8 terminal); answers how many columns it appended.
   std::size_t AppendText(std::string& out, std::string_view bytes, const CodePage& codePage,
                          std::size_t room = kNoLimit);
   // The same for a file name or a typed word: valid UTF-8 is kept, each byte of an invalid sequence is "?".
   std::size_t AppendName(std::string& out, std::string_view name, std::size_t room = kNoLimit);
 
-  // The same written at `out`, which has room for kMaxCharacterBytes a character: lowers `room` by the
-  // characters written and answers the end. For record lines on the console, one table lookup a byte.
+  // The same written at `out`, which has room for kMaxCharacterBytes a column: lowers `room` by the
+  // columns written and answers the end. For record lines on the console, one table lookup a byte.
   char* WriteText(char* out, std::string_view bytes, const CodePage& codePage, std::size_t& room);
 
   std::string Text(std::string_view bytes, const CodePage& codePage);
   std::string Name(std::string_view name);
+
+  // Of a text already in the terminal's characters: the columns it takes, and the length in bytes of its
+  // start that fits `columns`.
+  std::size_t Columns(std::string_view shown);
+  std::size_t PrefixOfColumns(std::string_view shown, std::size_t columns);
 
  private:
   // The shown bytes of each stored byte of a code page of one byte a character.
@@ -51,6 +56,7 @@ class TerminalCharacters {
   };
   const Glyphs* GlyphsOf(const CodePage& codePage);
   bool AppendCharacter(std::string& out, std::string_view utf8);
+  std::size_t ColumnsOfCharacter(std::uint32_t codePoint);
   void LearnCharset();
 
   Characters& characters_;

@@ -94,6 +94,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::optional<std::string> Convert(std::string_view from, std::string_view to, std::string_view bytes) override {
     return converter_->Convert(from, to, bytes);
   }
+  int ColumnsOf(std::uint32_t codePoint) override { return converter_->ColumnsOf(codePoint); }
 
  private:
   const std::string* FindPath(std::string_view path) const;

@@ -362,6 +362,34 @@ TEST_F(TerminalTest, TextsFromFilesShowTheirCodePagesCharacters) {
                ReadWholeFile(out));
 }
 
+// Texts that show in fewer columns than they have bytes (UTF-8) or in more characters' width (a wide East
+// Asian character takes two columns) are padded and cut by the columns they take, so columns stay aligned.
+TEST_F(TerminalTest, ColumnsStayAlignedByTheColumnsTextsTake) {
+  dir.Write("gis.dbf", DbfBuilder().Field("NAME", 'C', 10).Field("CITY", 'C', 6)
+                           .Record({"M\xC3\xBCller", "K\xC3\xB6ln"})
+                           .Record({"\xE6\x97\xA5\xE6\x9C\xAC", "x"})
+                           .Record({"plain", "y"}).Build());
+  dir.Write("GIS.cpg", {'U', 'T', 'F', '-', '8', '\n'});
+  std::string wide;
+  for (int i = 0; i < 40; ++i) wide += "\xE6\x97\xA5";  // 40 wide characters: 80 columns
+  dir.Write("wide.dbf", DbfBuilder().Field("T", 'C', 120).Record({wide}).Build());
+  dir.Write("wide.cpg", {'U', 'T', 'F', '8'});
+  PtyOptions options = Vorn({"/do", "gis", "wide"});
+  options.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+  std::optional<PtySession> session = Start(options);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->WaitExit(), 0);
+  std::string lines = session->Lines();
+  EXPECT_NE(lines.find("\nNAME          CITY     \n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\n M\xC3\xBCller       K\xC3\xB6ln     \n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\n \xE6\x97\xA5\xE6\x9C\xAC         x        \n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\n plain        y        \n"), std::string::npos) << lines;
+  // A line of wide characters keeps what fits the 79 columns: the flag and 39 characters.
+  std::string kept = " ";
+  for (int i = 0; i < 39; ++i) kept += "\xE6\x97\xA5";
+  EXPECT_NE(lines.find("\n" + kept + "\n"), std::string::npos) << lines;
+}
+
 TEST_F(TerminalTest, NamesAndTypedWordsShowAsCharacters) {
   dir.Write("caf\xC3\xA9.dbf", DbfBuilder().Field("NAME", 'C', 4).Build());
   dir.Write("old\xE9.dbf", DbfBuilder().Field("NAME", 'C', 4).Build());

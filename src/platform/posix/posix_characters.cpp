@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wchar.h>
 
 namespace vorn {
 namespace {
@@ -27,6 +28,22 @@ std::string PosixCharacters::TerminalCharset() {
 PosixCharacters::~PosixCharacters() {
   for (auto& [names, handle] : converters_)
     if (handle != kNoConverter) iconv_close(AsIconv(handle));
+  if (utf8Locale_ != nullptr) freelocale(static_cast<locale_t>(utf8Locale_));
+}
+
+// wcwidth answers by the thread's locale: C.UTF-8, which every glibc since 2.35 has built in, is taken for
+// the call, so widths are the same under any user locale (and under none).
+int PosixCharacters::ColumnsOf(std::uint32_t codePoint) {
+  if (codePoint < 0x80) return 1;
+  if (!utf8LocaleTried_) {
+    utf8LocaleTried_ = true;
+    utf8Locale_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  }
+  if (utf8Locale_ == nullptr) return 1;
+  locale_t before = uselocale(static_cast<locale_t>(utf8Locale_));
+  int columns = wcwidth(static_cast<wchar_t>(codePoint));
+  uselocale(before);
+  return columns < 0 ? 1 : columns > 2 ? 2 : columns;
 }
 
 std::optional<std::string> PosixCharacters::Convert(std::string_view from, std::string_view to,
