@@ -20,12 +20,14 @@ FileKind AskForFileType(Run& run, std::string_view wideType) {
   ConsoleWrite(run, "\r\n");
   ConsoleWrite(run, "WARNING: " + path + " does not appear to be a valid DBF or index file.\r\n");
   if (!wideType.empty()) ConsoleWrite(run, "With /x it reads as " + std::string(wideType) + ".\r\n");
-  ConsoleWrite(run, "OK to skip this file (y,n)? ");
+  std::string skip = "OK to skip this file (y,n)? ";
+  ConsoleWrite(run, skip);
   screen.ShowCursor();
   FileKind kind = FileKind::NotRecognised;
-  if (UpperKey(screen.WaitKey()) == 'N') {
-    ConsoleWrite(run, "\r\nWhat type of should " + path + " be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? ");
-    kind = KindOfLetter(UpperKey(screen.WaitKey()));
+  if (UpperKey(screen.WaitKey(skip)) == 'N') {
+    std::string type = "What type of should " + path + " be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? ";
+    ConsoleWrite(run, "\r\n" + type);
+    kind = KindOfLetter(UpperKey(screen.WaitKey(type)));
   }
   screen.HideCursor();
   ConsoleWrite(run, "\r\n");

@@ -30,8 +30,9 @@ class Screen {
   virtual TerminalSize Size() = 0;
 
   // One keystroke, without echo: its character, the PC scan code for a cursor or function key, kEndOfInput
-  // when input has ended.
-  virtual int WaitKey() = 0;
+  // when input has ended. `prompt` is the question the key answers, already shown: where the run can be
+  // stopped and continued (Ctrl-Z, then fg), it is shown again on a line of its own.
+  virtual int WaitKey(std::string_view prompt) = 0;
 };
 
 }  // namespace vorn

@@ -74,7 +74,7 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text, std::size_
       std::string prompt(BreakText(fit));
       prompt += kMorePrompt;
       NoteWriteResult(writer, Write(writer, prompt) && writer.output.Flush());
-      writer.screen.WaitKey();
+      writer.screen.WaitKey(kMorePrompt.substr(2));
       writer.pageLineCount = 0;
       breaksToWrite = rest;
     }

@@ -57,7 +57,7 @@ std::span<char> FakePlatform::Reserve(std::size_t) {
 
 bool FakePlatform::Commit(std::size_t count) { return Write(std::string_view(reserved_).substr(0, count)); }
 
-int FakePlatform::WaitKey() {
+int FakePlatform::WaitKey(std::string_view) {
   keyWaitsAt.push_back(delivered_.size());
   if (keys.empty()) return kEndOfInput;
   int key = keys.front();

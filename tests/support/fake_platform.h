@@ -87,7 +87,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   void HideCursor() override { FlushAside(), screen += "[hide]"; }
   TerminalSize Size() override { return terminalSize; }
   bool IsTerminal() override { return screenIsTerminal; }
-  int WaitKey() override;
+  int WaitKey(std::string_view prompt) override;
 
   // Characters: the terminal's set as the test says, conversions by the system's own.
   std::string TerminalCharset() override { return terminalCharset; }

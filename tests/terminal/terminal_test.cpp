@@ -295,11 +295,14 @@ TEST_F(TerminalTest, CtrlZAtAPagePromptStopsWithTheTerminalRestoredAndGoesOnAfte
     keyModeAgain = !SameMode(session->Mode(), freshMode);
   }
   EXPECT_TRUE(keyModeAgain) << "key mode not taken up again after fg";
+  // The shell's lines covered the prompt: it is shown again after them, and it is still the first page.
+  session->ReadFor(200ms);
   std::size_t prompts = 0;
   for (std::size_t at = session->Received().find("-- More --"); at != std::string::npos;
        at = session->Received().find("-- More --", at + 1))
     ++prompts;
-  EXPECT_EQ(prompts, 1u);  // still the first page
+  EXPECT_EQ(prompts, 2u);
+  EXPECT_GT(session->Received().rfind("-- More --"), session->Received().find("stopped 148"));
   for (int page = 0; page < 6; ++page) {
     session->Type(" ");
     session->ReadFor(200ms);

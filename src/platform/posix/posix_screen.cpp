@@ -95,9 +95,9 @@ TerminalSize PosixScreen::Size() {
   return {};
 }
 
-int PosixScreen::WaitKey() {
+int PosixScreen::WaitKey(std::string_view prompt) {
   output_.FlushAside();
-  BeginKeyMode();
+  BeginKeyMode(prompt);
   int key = kEndOfInput;
   int first = ReadKeyByte(-1);
   if (first == 27) {

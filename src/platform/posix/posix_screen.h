@@ -23,7 +23,7 @@ class PosixScreen : public Screen {
   void HideCursor() override;
   TerminalSize Size() override;
   bool IsTerminal() override { return screenIsTerminal_; }
-  int WaitKey() override;
+  int WaitKey(std::string_view prompt) override;
 
  private:
   void WriteToScreen(std::string_view bytes, bool makeSafe);

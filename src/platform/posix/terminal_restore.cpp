@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace vorn {
@@ -22,6 +23,10 @@ struct TerminalRestore {
   int screenFd = -1;
   struct termios savedMode {};
   struct termios keyMode {};
+  // The prompt of the key wait going on, written again after a stop; copied in before the wait, so the
+  // handler only reads it.
+  char prompt[256] = {};
+  volatile sig_atomic_t promptLength = 0;
 };
 TerminalRestore gRestore;
 
@@ -63,6 +68,11 @@ void OnStopSignal(int signalNumber) {
   if (wasHidden && gRestore.screenFd >= 0) {
     WriteAllRaw(gRestore.screenFd, kHideCursor, sizeof kHideCursor - 1);
     gRestore.cursorHidden = 1;
+  }
+  // The shell wrote its own lines meanwhile: the question is asked again where the cursor now is.
+  if (wasInKeyMode && gRestore.screenFd >= 0 && gRestore.promptLength > 0) {
+    WriteAllRaw(gRestore.screenFd, "\r", 1);
+    WriteAllRaw(gRestore.screenFd, gRestore.prompt, static_cast<std::size_t>(gRestore.promptLength));
   }
   errno = savedErrno;
 }
@@ -113,7 +123,10 @@ void WatchTerminal(int screenFd) {
 
 void ForgetTerminal() { gRestore.screenFd = -1; }
 
-void BeginKeyMode() {
+void BeginKeyMode(std::string_view prompt) {
+  std::size_t length = std::min(prompt.size(), sizeof gRestore.prompt);
+  std::copy_n(prompt.data(), length, gRestore.prompt);
+  gRestore.promptLength = static_cast<sig_atomic_t>(length);
   if (isatty(gRestore.keyFd) != 1 || tcgetattr(gRestore.keyFd, &gRestore.savedMode) != 0) return;
   struct termios keyMode = gRestore.savedMode;
   keyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -125,6 +138,7 @@ void BeginKeyMode() {
 }
 
 void EndKeyMode() {
+  gRestore.promptLength = 0;
   if (!gRestore.keyModeActive) return;
   tcsetattr(gRestore.keyFd, TCSANOW, &gRestore.savedMode);
   gRestore.keyModeActive = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace vorn {
 
@@ -13,8 +14,9 @@ void WatchTerminal(int screenFd);
 void RestoreTerminal();
 void ForgetTerminal();
 
-// Single keystrokes without echo on standard input, when it is a terminal, for the length of one key wait.
-void BeginKeyMode();
+// Single keystrokes without echo on standard input, when it is a terminal, for the length of one key wait;
+// `prompt` (kept up to 255 bytes) is shown again when the run is stopped during the wait and continued.
+void BeginKeyMode(std::string_view prompt);
 void EndKeyMode();
 void NoteCursorHidden(bool hidden);
 

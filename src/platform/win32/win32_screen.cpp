@@ -130,7 +130,8 @@ TerminalSize Win32Screen::Size() {
   return size.rows > 0 ? size : WindowSize(screen_);
 }
 
-int Win32Screen::WaitKey() {
+// Windows has no stop and continue of a console program: the prompt stays where it was shown.
+int Win32Screen::WaitKey(std::string_view) {
   output_.FlushAside();
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return kEndOfInput;

@@ -24,7 +24,7 @@ class Win32Screen : public Screen {
   void HideCursor() override;
   TerminalSize Size() override;
   bool IsTerminal() override { return screenIsConsole_; }
-  int WaitKey() override;
+  int WaitKey(std::string_view prompt) override;
 
  private:
   ReportOutput& output_;
