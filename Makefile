@@ -78,14 +78,13 @@ test-windows: windows build
 	tools/windows_tests.sh build/windows build/release/vorn $(JOBS)
 
 # The stripped program, its manual page and completions, under $(DESTDIR)$(PREFIX); `make uninstall` removes
-# exactly the files the last install wrote (the list names them without DESTDIR, so give the same DESTDIR).
+# exactly the files the last install wrote and the directories it made (the lists name them without
+# DESTDIR, so give the same DESTDIR).
 install: build
-	cmake --install build/release --prefix $(PREFIX) --strip
+	DESTDIR="$(DESTDIR)" tools/install.sh install $(PREFIX)
 
 uninstall:
-	@test -f build/release/install_manifest.txt || { echo "nothing installed from this tree"; exit 1; }
-	while IFS= read -r file || [ -n "$$file" ]; do rm -f -- "$(DESTDIR)$$file"; done < build/release/install_manifest.txt
-	rm -f build/release/install_manifest.txt
+	DESTDIR="$(DESTDIR)" tools/install.sh uninstall
 
 package: build
 	cd build/release && cpack -G DEB

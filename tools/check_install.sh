@@ -23,15 +23,21 @@ usr/local/share/bash-completion/completions/vorn
 usr/local/share/doc/vorn/changelog.gz
 usr/local/share/doc/vorn/copyright
 usr/local/share/man/man1/vorn.1.gz
-usr/local/share/zsh/vendor-completions/_vorn"
+usr/local/share/zsh/site-functions/_vorn"
 installed=$(cd "$stage/root" && find . -type f | sed 's|^\./||' | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ from the expected list:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 readelf -S "$stage/root/usr/local/bin/vorn" | grep -q '\.symtab' && fail "the installed program is not stripped"
 [ "$("$stage/root/usr/local/bin/vorn" --version | head -1)" = "vorn $version" ] || fail "--version is not vorn $version"
 make --no-print-directory uninstall DESTDIR="$stage/root" >/dev/null
-left=$(cd "$stage/root" && find . -type f)
-[ -z "$left" ] || fail "uninstall left files behind: $left"
+left=$(cd "$stage/root" && find . -mindepth 1)
+[ -z "$left" ] || fail "uninstall left files or directories behind: $left"
+# A directory that was there before stays, empty or not.
+mkdir -p "$stage/kept/usr/local/bin"
+make --no-print-directory install DESTDIR="$stage/kept" PREFIX=/usr/local >/dev/null
+make --no-print-directory uninstall DESTDIR="$stage/kept" >/dev/null
+[ "$(cd "$stage/kept" && find . -mindepth 1 | sort | tr '\n' ' ')" = "./usr ./usr/local ./usr/local/bin " ] ||
+  fail "uninstall removed a directory it did not make: $(cd "$stage/kept" && find . -mindepth 1)"
 
 # The manual page: clean for groff and for mandoc, and readable by man.
 gzip -dc build/release/vorn.1.gz > "$stage/vorn.1"
@@ -43,18 +49,22 @@ MANWIDTH=80 man -l "$stage/vorn.1" 2>/dev/null | grep -q "^NAME" || fail "man ca
 
 # The bash completion: options where options stand, tables and indexes in any case, and directories.
 mkdir -p "$stage/files/sub"
-touch "$stage/files/PEOPLE.DBF" "$stage/files/names.Ntx" "$stage/files/notes.txt"
+touch "$stage/files/PEOPLE.DBF" "$stage/files/names.Ntx" "$stage/files/keys.IDX" "$stage/files/notes.txt"
 script=$PWD/completions/vorn.bash
 completion=$(cd "$stage/files" && bash -c '
   source "$0"
   COMP_WORDS=(vorn /s); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
-  COMP_WORDS=(vorn /d ""); COMP_CWORD=2; _vorn; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "; echo
+  COMP_WORDS=(vorn -s); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(vorn /d ""); COMP_CWORD=2; _vorn; printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "; echo
+  COMP_WORDS=(vorn /d peo); COMP_CWORD=2; _vorn; echo "${COMPREPLY[*]}"
   for words in "vorn -- /s" "vorn people /s"; do
     read -r -a COMP_WORDS <<< "$words"; COMP_CWORD=2; _vorn
     [[ " ${COMPREPLY[*]} " == *" /sdf "* ]] && echo options || echo paths
   done' "$script")
 [ "$completion" = "/sdf
-PEOPLE.DBF names.Ntx sub 
+-sdf
+PEOPLE.DBF keys.IDX names.Ntx sub 
+PEOPLE.DBF
 paths
 paths" ] || fail "the bash completion gives: $completion"
 
@@ -67,6 +77,7 @@ deb=$(ls build/release/vorn_"$version"_*.deb)
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/vorn$' <<< "$contents" || fail "the package holds no /usr/bin/vorn"
 grep -q './usr/share/man/man1/vorn.1.gz$' <<< "$contents" || fail "the package holds no manual page"
+grep -q './usr/share/zsh/vendor-completions/_vorn$' <<< "$contents" || fail "the package's zsh completion is not where zsh looks"
 report=$(lintian "$deb" 2>/dev/null || true)
 ! grep -q '^E:' <<< "$report" || fail "lintian finds errors in the package:
 $report"

@@ -61,7 +61,10 @@ std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<
   testing::FakeRunResult result = RunFake(platform, kCommands[choice & 7]);
   if (result.output.size() > bound(file.size())) return "output beyond its bound";
   if (platform.openHandles != 0) return "a file left open";
-  if (result.exitStatus != 0) return "a failure with nothing failing";
+  // An export says with status 2 that it passed over a file that is no table (the input, or its memo file
+  // under "*.*"); nothing else may fail, as nothing is written to a failing output.
+  bool skipped = result.exitStatus == 2 && result.error.find(": not a table, skipped\n") != std::string::npos;
+  if (result.exitStatus != 0 && !skipped) return "a failure with nothing failing";
   return {};
 }
 
