@@ -277,7 +277,8 @@ TEST(TableExport, MemoTextsFromTheMemoFile) {
 }
 
 // Shift-JIS (language driver 0x13): a memo of many pieces whose ends cut characters in two, and texts in
-// which only the bytes that do not convert are replaced.
+// which only the bytes that do not convert are replaced (a lead byte whose trail byte is none; which single
+// bytes a system leaves undefined differs, 0x80 is U+0080 on Windows).
 TEST(TableExport, DoubleByteTextsConvertInAStreamAndReplaceOnlyWhatFails) {
   std::string stored, utf8;
   for (int i = 0; i < 12000; ++i) stored += "\x93\xFA\x96\x7B\x8C\xEA", utf8 += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
@@ -287,11 +288,11 @@ TEST(TableExport, DoubleByteTextsConvertInAStreamAndReplaceOnlyWhatFails) {
                                         .LanguageDriver(0x13)
                                         .Field("T", 'C', 8)
                                         .Field("NOTES", 'M', 10)
-                                        .Record({"A\x80" "B\x93\xFA", "1"})
+                                        .Record({"A\x81" "0B\x93\xFA", "1"})
                                         .Record({"\x81 \x93\xFA\x81", ""})
                                         .Build();
   EXPECT_BYTES("T,NOTES\r\n"
-               "A\xEF\xBF\xBD" "B\xE6\x97\xA5," + utf8 + "\r\n"
+               "A\xEF\xBF\xBD" "0B\xE6\x97\xA5," + utf8 + "\r\n"
                "\xEF\xBF\xBD \xE6\x97\xA5\xEF\xBF\xBD,\r\n",
                Exported({{"T.DBF", table}, {"T.DBT", memos}}, {"/csv", "t"}).output);
 }
