@@ -208,8 +208,7 @@ void ExportTable(Run& run) {
   options.format = *run.options.exportFormat;
   options.separator = run.options.csvSeparator;
   options.withDeleted = run.options.withDeleted;
-  ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal.Name(current.currentPath),
-                memos, text, options);
+  ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options);
   if (memos.file != nullptr) CloseMemoFile(memo);
 }
 

@@ -107,8 +107,9 @@ enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, 
 class Exporter {
  public:
   Exporter(LineWriter& writer, const DbfTable& table, MemoSource& memos, const ExportText& text,
-           const ExportOptions& options, std::string_view tableName)
-      : writer_(writer), out_(writer), memos_(memos), text_(text), options_(options), tableName_(tableName),
+           const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
+      : writer_(writer), out_(writer), memos_(memos), text_(text), options_(options), names_(names),
+        tablePath_(tablePath),
         json_(options.format == ExportFormat::Json), fields_(ExportFields(table)) {
     bool safe = text.terminalSafe();
     for (int c = 0; c < 256; ++c) {
@@ -251,7 +252,7 @@ class Exporter {
 
   void End() {
     out_.End();
-    if (!problem_.empty()) WriteProblem(writer_, "vorn: " + std::string(tableName_) + ": " + problem_ + "\n");
+    if (!problem_.empty()) WriteProblem(writer_, "vorn: " + names_.Name(tablePath_) + ": " + problem_ + "\n");
   }
 
  private:
@@ -621,7 +622,8 @@ class Exporter {
   MemoSource& memos_;
   const ExportText& text_;
   const ExportOptions& options_;
-  std::string_view tableName_;
+  TerminalCharacters& names_;
+  std::string_view tablePath_;
   bool json_;
   std::vector<ExportField> fields_;
   std::vector<ExportField> shown_;  // the columns: every field but _NullFlags
@@ -644,14 +646,14 @@ bool HasMemoFields(const DbfTable& table) {
 }
 
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
-                   std::string_view shownName, MemoSource& memos, const ExportText& text,
+                   TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                    const ExportOptions& options) {
   FileReader records;
   if (!OpenReader(records, files, currentPath)) {
-    WriteProblem(writer, "vorn: " + std::string(shownName) + ": cannot be opened\n");
+    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
     return;
   }
-  Exporter exporter(writer, table, memos, text, options, shownName);
+  Exporter exporter(writer, table, memos, text, options, names, currentPath);
   exporter.Header();
   std::uint64_t recordSize = RecordBytes(table);
   // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
@@ -699,7 +701,7 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
   exporter.End();
   CloseReader(records);
   if (table.header.recordCount > whole)
-    WriteProblem(writer, "vorn: " + std::string(shownName) + ": the header counts " +
+    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
                              std::to_string(table.header.recordCount) + " records, the file holds " +
                              std::to_string(whole) + (rest > 0 ? " and part of one more" : "") + "\n");
 }

@@ -9,6 +9,7 @@
 #include "formats/memo_file.h"
 #include "reports/line_writer.h"
 #include "text/export_text.h"
+#include "text/terminal_characters.h"
 
 namespace vorn {
 
@@ -32,9 +33,10 @@ struct MemoSource {
 bool HasMemoFields(const DbfTable& table);
 
 // Reads the records at `currentPath` through a second handle and writes them. Lines on standard error name
-// the table as `shownName`, the path as a terminal may show it.
+// the table as `names` shows it to a terminal; only such a line asks, so an export without one never loads
+// the locale.
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
-                   std::string_view shownName, MemoSource& memos, const ExportText& text,
+                   TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                    const ExportOptions& options);
 
 }  // namespace vorn
