@@ -225,7 +225,7 @@ void ExpectTerminalAsFound(const PtySession& session, const struct termios& fres
 }
 
 TEST_F(TerminalTest, InterruptedAtAPagePromptRestoresTheTerminal) {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
     // The question hides the cursor after its answer; the page prompt then waits in single-key mode.
     std::optional<PtySession> session = Start(Vorn({"/p", "/do", "/sdf", "strange.bin", "many"}));
     ASSERT_TRUE(session);

@@ -2,6 +2,7 @@
 #include "platform/posix/terminal_restore.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,7 +59,9 @@ void OnStopSignal(int signalNumber) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, signalNumber);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // The output may have a writing thread: a process-wide sigprocmask is unspecified there, the calling
+  // thread's mask is what holds the signal back.
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   raise(signalNumber);
   InstallHandler(signalNumber, OnStopSignal);
   if (wasInKeyMode) {
@@ -81,7 +84,7 @@ void OnStopSignal(int signalNumber) {
 // a reader that went away must end the run at once, not after the rest of a gigabyte table. SIGXFSZ is
 // ignored, so that a file-size limit makes a write fail with EFBIG, which is told as any failed write is.
 void InstallSignalHandlers() {
-  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP}) {
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT, SIGTSTP}) {
     struct sigaction current {};
     sigaction(signalNumber, nullptr, &current);
     if (signalNumber != SIGPIPE && current.sa_handler == SIG_IGN) continue;

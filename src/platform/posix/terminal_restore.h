@@ -7,8 +7,9 @@
 
 namespace vorn {
 
-// Remembers the screen (a terminal, or -1) and puts the terminal back on SIGINT, SIGQUIT, SIGTERM, SIGHUP and
-// SIGPIPE, which then end the run, and on SIGTSTP, which stops it until it is continued.
+// Remembers the screen (a terminal, or -1) and puts the terminal back on SIGINT, SIGQUIT, SIGTERM, SIGHUP,
+// SIGPIPE and SIGABRT (a failed assertion, an exception nobody caught), which then end the run, and on
+// SIGTSTP, which stops it until it is continued.
 void WatchTerminal(int screenFd);
 // Puts back the key mode and the cursor, as a signal would; safe to call more than once.
 void RestoreTerminal();
