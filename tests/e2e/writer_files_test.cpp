@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "fixtures/file_builders.h"
 #include "support/run_binary.h"
+#include "text/code_pages.h"
 
 namespace vorn {
 namespace {
@@ -117,6 +122,47 @@ TEST(WriterFiles, EveryRecordAgreesWithDbfread) {
     // 77: dbfread is not installed (or no such python): nothing to compare with.
     if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 127) GTEST_SKIP() << "python3-dbfread is not installed";
     EXPECT_EQ(WEXITSTATUS(status), 0) << table;
+  }
+}
+
+// Every language driver byte of dbfread's table (dbfread/codepages.py) names the code page it names there,
+// and the table here has no byte that dbfread lacks, but for the rows below.
+TEST(WriterFiles, LanguageDriversAgreeWithDbfread) {
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  std::string command = std::string(python) +
+                        " -c 'from dbfread.codepages import codepages as c\n"
+                        "for k in sorted(c): print(k, c[k][0])' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe != nullptr);
+  std::string listing;
+  char block[256];
+  while (std::fgets(block, sizeof block, pipe.get()) != nullptr) listing += block;
+  if (listing.empty()) GTEST_SKIP() << "python3-dbfread is not installed";
+  // Python's codec names as iconv spells them.
+  const std::map<std::string, std::string> kIconvNames = {
+      {"mac_roman", "MACINTOSH"}, {"mac_cyrillic", "MAC-CYRILLIC"}, {"mac_latin2", "MAC-CENTRALEUROPE"}};
+  std::map<int, std::string> theirs;
+  std::istringstream lines(listing);
+  int id;
+  std::string codec;
+  while (lines >> id >> codec) theirs[id] = codec;
+  ASSERT_GT(theirs.size(), 50u);
+  for (const auto& [driver, name] : theirs) {
+    std::optional<CodePage> ours = CodePageOfLanguageDriver(static_cast<std::uint8_t>(driver));
+    // Byte 0 means no driver was set: the DOS default, not ASCII. Greek Macintosh has no iconv name here.
+    if (driver == 0 || name == "mac_greek") {
+      EXPECT_FALSE(ours) << driver;
+      continue;
+    }
+    std::string expected = kIconvNames.count(name) != 0 ? kIconvNames.at(name) : name;
+    for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_TRUE(ours) << "driver " << driver;
+    EXPECT_EQ(ours->name, expected) << "driver " << driver;
+  }
+  for (int driver = 0; driver < 256; ++driver) {
+    if (CodePageOfLanguageDriver(static_cast<std::uint8_t>(driver))) {
+      EXPECT_EQ(theirs.count(driver), 1u) << driver;
+    }
   }
 }
 
