@@ -90,8 +90,10 @@ TEST(TableExport, EveryControlByteInAJsonStringIsEscaped) {
   stored += "\x7F" "B";
   std::vector<std::uint8_t> table =
       DbfBuilder().Field("T", 'C', 40).Record({stored}).Build();
-  std::vector<std::uint8_t> shortText = DbfBuilder().Field("T", 'C', 8).Record({std::string("A\0B", 3)}).Build();
-  EXPECT_EQ(Exported({{"T.DBF", shortText}}, {"/json", "t"}).output, "{\"T\":\"A\\u0000B\"}\n");
+  std::vector<std::uint8_t> shortText = DbfBuilder().Field("T", 'C', 8).Record({std::string("A\0B", 3)})
+                                            .Record({"a\\b\"c"}).Build();
+  EXPECT_EQ(Exported({{"T.DBF", shortText}}, {"/json", "t"}).output,
+            "{\"T\":\"A\\u0000B\"}\n{\"T\":\"a\\\\b\\\"c\"}\n");
   std::string json = Exported({{"T.DBF", table}}, {"/json", "t"}).output;
   EXPECT_BYTES("{\"T\":\"A\\u0000\\u0001\\u0002\\u0003\\u0004\\u0005\\u0006\\u0007\\b\\t\\n\\u000b\\f\\r"
                "\\u000e\\u000f\\u0010\\u0011\\u0012\\u0013\\u0014\\u0015\\u0016\\u0017\\u0018\\u0019\\u001a"

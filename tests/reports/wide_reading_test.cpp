@@ -338,6 +338,11 @@ TEST(WideReading, NdxAsXbase64WritesIt) {
   EXPECT_EQ(Output("T.NDX", index, {"/id", "t.ndx"}).find("NDX"), std::string::npos);
   EXPECT_NE(Output("T.NDX", index, {"/x", "/id", "t.ndx"}).find("\r\nT.NDX            NDX (dBase III index)\r\n"),
             std::string::npos);
+  // The root must be one of the blocks the header counts: a root equal to the count lies past them.
+  std::vector<std::uint8_t> pastTheEnd = index;
+  std::copy(index.begin() + 4, index.begin() + 8, pastTheEnd.begin());
+  ASSERT_NE(pastTheEnd, index);
+  EXPECT_EQ(Output("T.NDX", pastTheEnd, {"/x", "/id", "t.ndx"}).find("NDX ("), std::string::npos);
 }
 
 }  // namespace
