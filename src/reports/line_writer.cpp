@@ -42,8 +42,9 @@ bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() ||
 std::string_view KeptOnLine(const LineWriter& writer, std::string_view text, std::uint64_t& characters) {
   std::size_t room = writer.lineHasRoom ? static_cast<std::size_t>(writer.lineWidth - writer.column) : 0;
   if (writer.terminal != nullptr) {
-    text = text.substr(0, writer.terminal->PrefixOfColumns(text, room));
-    characters = writer.terminal->Columns(text);
+    std::size_t columns = 0;
+    text = text.substr(0, writer.terminal->PrefixOfColumns(text, room, &columns));
+    characters = columns;
     return text;
   }
   text = text.substr(0, PrefixOfCharacters(text, room, writer.countsUtf8));

@@ -101,23 +101,20 @@ std::size_t TerminalCharacters::AppendName(std::string& out, std::string_view na
 }
 
 std::size_t TerminalCharacters::Columns(std::string_view shown) {
-  LearnCharset();
-  if (!utf8_) return shown.size();
-  std::size_t columns = 0;
-  while (!shown.empty()) {
-    std::uint32_t codePoint = 0;
-    std::size_t length = DecodeUtf8(shown, codePoint);
-    columns += length == 0 ? 1 : ColumnsOfCharacter(codePoint);
-    shown.remove_prefix(length == 0 ? 1 : length);
-  }
-  return columns;
+  std::size_t used = 0;
+  PrefixOfColumns(shown, kNoLimit, &used);
+  return used;
 }
 
-std::size_t TerminalCharacters::PrefixOfColumns(std::string_view shown, std::size_t columns) {
+std::size_t TerminalCharacters::PrefixOfColumns(std::string_view shown, std::size_t columns, std::size_t* usedOut) {
   LearnCharset();
-  if (!utf8_) return std::min(columns, shown.size());
   std::size_t at = 0;
   std::size_t used = 0;
+  if (!utf8_) {
+    at = used = std::min(columns, shown.size());
+    if (usedOut != nullptr) *usedOut = used;
+    return at;
+  }
   while (at < shown.size()) {
     std::uint32_t codePoint = 0;
     std::size_t length = DecodeUtf8(shown.substr(at), codePoint);
@@ -126,6 +123,7 @@ std::size_t TerminalCharacters::PrefixOfColumns(std::string_view shown, std::siz
     used += width;
     at += length == 0 ? 1 : length;
   }
+  if (usedOut != nullptr) *usedOut = used;
   return at;
 }
 

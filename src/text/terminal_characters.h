@@ -44,9 +44,9 @@ class TerminalCharacters {
   std::string Name(std::string_view name);
 
   // Of a text already in the terminal's characters: the columns it takes, and the length in bytes of its
-  // start that fits `columns`.
+  // start that fits `columns` (with the columns that start takes in `used`, when given).
   std::size_t Columns(std::string_view shown);
-  std::size_t PrefixOfColumns(std::string_view shown, std::size_t columns);
+  std::size_t PrefixOfColumns(std::string_view shown, std::size_t columns, std::size_t* used = nullptr);
 
  private:
   // The shown bytes of each stored byte of a code page of one byte a character.
