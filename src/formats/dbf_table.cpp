@@ -158,12 +158,12 @@ DbfTable ReadDbfTable(FileReader& file, TableReading reading) {
     table.form = ConsistentTableForm(ReadHeaderBytes(file)).value_or(DescriptorForm::Dbase);
     DescriptorLayout layout = LayoutOf(table.form);
     std::vector<std::uint8_t> bytes(layout.size);
+    std::uint64_t recordBytes = 1;  // the deletion flag and the fields so far
     // Up to the terminator, bounded by the file and by the longest header there can be.
     for (std::uint64_t at = layout.first;; at += layout.size) {
       // No terminator up to the header length: when the fields so far take the record length exactly, the
       // descriptors end here, and what follows is records, not more descriptors.
-      if (at + 1 >= table.header.headerLength && !table.fields.empty() &&
-          RecordBytes(table) == table.header.recordLength) {
+      if (at + 1 >= table.header.headerLength && !table.fields.empty() && recordBytes == table.header.recordLength) {
         SeekTo(file, at);
         std::span<const std::uint8_t> next = PeekBytes(file, 1);
         if (next.empty() || next[0] != kDescriptorTerminator) {
@@ -179,6 +179,7 @@ DbfTable ReadDbfTable(FileReader& file, TableReading reading) {
         break;
       }
       table.fields.push_back(DecodeDescriptor(bytes, table.form));
+      recordBytes += DataWidth(table.fields.back());
     }
     // A terminator in the last bytes of the file, too few for a whole descriptor.
     if (!table.terminatorOffset && !table.descriptorsEndAtHeaderLength) {
