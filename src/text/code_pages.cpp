@@ -57,20 +57,22 @@ CodePage CodePageOfWindowsNumber(std::string_view digits) {
   return CodePage{"CP" + std::string(digits)};
 }
 
-// "ISO-8859-N", "ISO8859-N", "ISO_8859-N" or "ISO8859N" with a part that ISO 8859 has (12 was never issued).
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "ISO-8859-N", "ISO8859-N", "ISO_8859-N" or "ISO8859N"; with `anyNumber` unset only a part that ISO 8859
+// has (1 to 16; 12 was never issued), as a typed option must name a code page.
 std::optional<CodePage> Iso8859(std::string_view name, bool anyNumber) {
   for (std::string_view prefix : {"ISO-8859-", "ISO8859-", "ISO_8859-", "ISO8859"}) {
     if (!name.starts_with(prefix)) continue;
     std::string_view part = name.substr(prefix.size());
-    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string_view::npos) continue;
-    int number = std::stoi(std::string(part));
-    if (anyNumber || (number >= 1 && number <= 16 && number != 12)) return CodePage{"ISO-8859-" + std::string(part)};
+    if (!IsDigits(part)) continue;
+    if (anyNumber) return CodePage{"ISO-8859-" + std::string(part)};
+    int number = part.size() <= 2 ? std::stoi(std::string(part)) : 0;
+    if (number >= 1 && number <= 16 && number != 12) return CodePage{"ISO-8859-" + std::string(part)};
   }
   return std::nullopt;
-}
-
-bool IsDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string WithoutBlanks(std::string_view text) {
