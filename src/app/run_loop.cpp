@@ -12,6 +12,7 @@
 #include "formats/memo_file.h"
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
+#include "formats/record_fields.h"
 #include "reports/index_reports.h"
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"

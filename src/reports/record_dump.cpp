@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/null_flags.h"
+#include "formats/record_fields.h"
 #include "reports/record_layouts.h"
 #include "text/text.h"
 
@@ -29,20 +29,22 @@ std::vector<DumpField> DumpFields(LineWriter& writer, const DbfTable& table, con
                                   bool showsBinary) {
   std::vector<DumpField> fields;
   fields.reserve(table.fields.size());
-  NullFlagsLayout nulls = NullFlagsOf(table);
-  for (const FieldDescriptor& descriptor : table.fields) {
+  RecordFields record = RecordFieldsOf(table);
+  for (std::size_t i = 0; i < table.fields.size(); ++i) {
+    const FieldDescriptor& descriptor = table.fields[i];
+    const StoredField& stored = record.fields[i];
     DumpField field;
     field.shownName = ShownText(writer, descriptor.name, codePage);
     field.nameLength = ShownColumns(writer, field.shownName);
     field.isCharacter = descriptor.type == 'C';
     // The deletion flag is read as the first byte of the first field.
     field.holdsFlag = fields.empty();
-    field.span = DataWidth(descriptor) + (field.holdsFlag ? 1 : 0);
+    field.span = stored.width + (field.holdsFlag ? 1 : 0);
     field.shownWidth = field.span;
     if (showsBinary) {
-      field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
+      field.binary = stored.binary;
       if (field.binary != BinaryType::None) {
-        field.nullBit = nulls.bits[fields.size()].nullBit;
+        field.nullBit = stored.nullBit;
         field.shownWidth = static_cast<std::uint32_t>(BinaryTextWidth(field.binary)) + (field.holdsFlag ? 1 : 0);
       }
     }
@@ -313,11 +315,11 @@ void WriteRecordsOf(LineWriter& writer, FileReader& records, const DbfTable& tab
                     const DumpOptions& options) {
   if (ShowsBinary(table, options)) {
     WithBinaryValues<Layout> binary{layout};
-    NullFlagsLayout nulls = NullFlagsOf(table);
-    if (nulls.field) {
+    RecordFields record = RecordFieldsOf(table);
+    if (record.nullFlags) {
       binary.hasNulls = true;
-      binary.nullOffset = nulls.offset;
-      binary.nullWidth = nulls.width;
+      binary.nullOffset = record.NullFlagsOffset();
+      binary.nullWidth = record.NullFlagsWidth();
     }
     WriteRecords(writer, records, table, binary, options);
   } else {

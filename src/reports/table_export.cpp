@@ -16,6 +16,7 @@
 #include "formats/binary_values.h"
 #include "formats/dbf_versions.h"
 #include "formats/null_flags.h"
+#include "formats/record_fields.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
 #include "text/utf8.h"
@@ -23,15 +24,8 @@
 namespace vorn {
 namespace {
 
-enum class ValueKind { Text, VarText, Number, Date, Logical, Memo, Binary, NullFlags };
-
-struct ExportField {
-  ValueKind kind = ValueKind::Text;
-  BinaryType binary = BinaryType::None;
-  std::uint64_t offset = 0;  // in the record, whose first byte is the deletion flag
-  std::uint32_t width = 0;
-  int nullBit = -1;    // the bit of _NullFlags that makes the value null
-  int lengthBit = -1;  // the bit that says a varchar's length is in its last byte
+// A column: the field's place and kind in the record, and what the export writes before its value.
+struct ExportField : StoredField {
   std::string name;    // as stored
   std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
   std::size_t prefixLength = 0;
@@ -45,40 +39,14 @@ struct ExportField {
 constexpr std::size_t kGrowth = 6;
 constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
 
-ValueKind KindOf(const FieldDescriptor& field, BinaryType binary) {
-  if (binary == BinaryType::MemoBlock) return ValueKind::Memo;
-  if (binary != BinaryType::None) return ValueKind::Binary;
-  switch (field.type) {
-    case 'N':
-    case 'F': return ValueKind::Number;
-    case 'D': return ValueKind::Date;
-    case 'L': return ValueKind::Logical;
-    case 'M':
-    case 'G':
-    case 'P':
-    case 'B': return ValueKind::Memo;  // B here is dBASE's binary memo: Visual FoxPro's double is binary above
-    case 'V':
-    case 'Q': return ValueKind::VarText;
-    case '0': return ValueKind::NullFlags;
-    default: return ValueKind::Text;
-  }
-}
-
 // The columns of a table, with the null flag bits Visual FoxPro gives them.
 std::vector<ExportField> ExportFields(const DbfTable& table) {
   std::vector<ExportField> fields;
-  std::uint64_t offset = 1;
-  NullFlagsLayout nulls = NullFlagsOf(table);
-  for (const FieldDescriptor& descriptor : table.fields) {
+  RecordFields record = RecordFieldsOf(table);
+  for (std::size_t i = 0; i < table.fields.size(); ++i) {
     ExportField field;
-    field.nullBit = nulls.bits[fields.size()].nullBit;
-    field.lengthBit = nulls.bits[fields.size()].lengthBit;
-    field.binary = BinaryTypeOf(descriptor, table.header.version, table.form);
-    field.kind = KindOf(descriptor, field.binary);
-    field.offset = offset;
-    field.width = DataWidth(descriptor);
-    field.name = descriptor.name;
-    offset += field.width;
+    static_cast<StoredField&>(field) = record.fields[i];
+    field.name = table.fields[i].name;
     fields.push_back(field);
   }
   // A name the table repeats gets "_2", "_3" and so on (the first free one), so that a JSON object never
@@ -230,8 +198,8 @@ class Exporter {
     for (const ExportField& field : shown_) {
       bool isNull = kNulls && IsNullBitSet(nulls, field.nullBit);
       std::string_view stored = isNull ? std::string_view() : bytes(field);
-      if (kNulls && !isNull && field.kind == ValueKind::VarText && IsNullBitSet(nulls, field.lengthBit) && !stored.empty())
-        stored = stored.substr(0, std::min<std::size_t>(static_cast<std::uint8_t>(stored.back()), stored.size() - 1));
+      if (kNulls && !isNull && field.kind == ValueKind::VarText)
+        stored = VarTextValue(stored, IsNullBitSet(nulls, field.lengthBit));
       if (field.inRoom || isNull) {
         // A null takes its prefix and "null" whatever the field's width, which may pass one room.
         char* start = out_.Room(isNull ? field.prefixLength + 4 : field.room);
@@ -387,24 +355,17 @@ class Exporter {
           std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), options_.separator, '"', true);
           return run == digits.size() ? at + run : CsvText(at, digits, true);
         }
-        if (IsJsonNumber(digits)) return Copy(at, digits);
-        std::string number = JsonNumber(digits);
+        if (IsPlainNumber(digits)) return Copy(at, digits);
+        std::string number = PlainNumber(digits);
         return number.empty() ? Null(at) : Copy(at, number);
       }
       case ValueKind::Date: return Date<kJson>(at, stored);
       case ValueKind::Logical: {
-        // By table, as the letters come in no order a branch could learn.
-        static constexpr std::array<std::uint8_t, 256> kTruth = [] {
-          std::array<std::uint8_t, 256> truth{};
-          for (char c : {'T', 't', 'Y', 'y'}) truth[static_cast<unsigned char>(c)] = 1;
-          for (char c : {'F', 'f', 'N', 'n'}) truth[static_cast<unsigned char>(c)] = 2;
-          return truth;
-        }();
         static constexpr char kJsonWords[3][8] = {"null", "true", "false"};
         static constexpr std::uint8_t kJsonLengths[3] = {4, 4, 5};
         static constexpr char kCsvWords[3][8] = {"", "T", "F"};
         static constexpr std::uint8_t kCsvLengths[3] = {0, 1, 1};
-        std::uint8_t truth = kTruth[static_cast<unsigned char>(stored.empty() ? ' ' : stored[0])];
+        Truth truth = TruthOf(stored);
         std::memcpy(at, kJson ? kJsonWords[truth] : kCsvWords[truth], 8);
         return at + (kJson ? kJsonLengths[truth] : kCsvLengths[truth]);
       }
@@ -419,7 +380,7 @@ class Exporter {
   VORN_SCAN_INLINE char* Date(char* at, std::string_view stored) {
     if (stored.size() != 8 || !IsCalendarDate(stored)) {
       std::string_view date = WithoutTrailingBlanks(stored);
-      if (std::all_of(date.begin(), date.end(), [](char c) { return c == '0' || c == ' '; })) return Null(at);
+      if (IsEmptyDate(date)) return Null(at);
       return Text<kJson>(at, date, true);
     }
     // YYYYMMDD as YYYY-MM-DD, put together in a register and stored as two words.
@@ -638,12 +599,6 @@ class Exporter {
 };
 
 }  // namespace
-
-bool HasMemoFields(const DbfTable& table) {
-  return std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldDescriptor& field) {
-    return KindOf(field, BinaryTypeOf(field, table.header.version, table.form)) == ValueKind::Memo;
-  });
-}
 
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    TerminalCharacters& names, MemoSource& memos, const ExportText& text,

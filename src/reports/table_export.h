@@ -29,9 +29,6 @@ struct MemoSource {
   std::string missing;  // why there is no memo file, told at the first memo that needs one
 };
 
-// Whether some field of the table is a memo reference, whose text the export takes from a memo file.
-bool HasMemoFields(const DbfTable& table);
-
 // Reads the records at `currentPath` through a second handle and writes them. Lines on standard error name
 // the table as `names` shows it to a terminal; only such a line asks, so an export without one never loads
 // the locale.
