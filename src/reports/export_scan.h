@@ -115,33 +115,52 @@ inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a,
   return {kept, firstSpecial >= kept};
 }
 
-// A stored number of at most 16 bytes (16 past it readable): its text without the blanks (and NULs) around
-// it, copied to `out` (16 writable). Answers the length, or SIZE_MAX when a byte of it is not plain. With
-// `json`, also SIZE_MAX when the text is not already a JSON number (a sign, digits, at most one point
-// with digits on both sides, no leading zero).
-VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b, bool json) {
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+// Where a stored number of at most 16 bytes (16 past it readable) has its text: from the first to past the
+// last byte that is neither a blank nor a NUL, and the mask of those bytes. `last` is 0 for a number of
+// blanks.
+struct NumberWindow {
+  __m128i bytes;
+  unsigned first = 0, last = 0, mask = 0;
+};
+VORN_SCAN_INLINE NumberWindow NumberWindowOf(const char* in, std::size_t width) {
+  NumberWindow w;
+  w.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const unsigned valid = (1u << width) - 1;
+  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(w.bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w.bytes, _mm_setzero_si128()));
+  unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & valid;
+  if (shown == 0) return w;
+  w.first = static_cast<unsigned>(std::countr_zero(shown));
+  w.last = 32 - static_cast<unsigned>(std::countl_zero(shown));
+  w.mask = ((1u << w.last) - 1) & ~((1u << w.first) - 1);
+  return w;
+}
+
+// A stored number's text without the blanks (and NULs) around it, copied to `out` (16 writable): answers
+// its length, or SIZE_MAX when a byte of it is not plain (a control, DEL, a high byte, `a` or `b`).
+VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b) {
+  NumberWindow w = NumberWindowOf(in, width);
+  if (w.last == 0) return 0;
+  if ((SpecialBytes(w.bytes, _mm_set1_epi8(a), _mm_set1_epi8(b)) & w.mask) != 0) return SIZE_MAX;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w.first)));
+  return w.last - w.first;
+}
+
+// The same for a number already in its plain form (IsPlainNumber: a minus or none, digits without a
+// leading zero, at most one point with digits on both sides): SIZE_MAX for any other text.
+VORN_SCAN_INLINE std::size_t CopyPlainNumber(char* out, const char* in, std::size_t width) {
+  NumberWindow w = NumberWindowOf(in, width);
+  if (w.last == 0) return 0;
   auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  unsigned blanks = mask(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_setzero_si128())));
-  unsigned shown = ~blanks & valid;
-  if (shown == 0) return 0;
-  unsigned first = static_cast<unsigned>(std::countr_zero(shown));
-  unsigned last = 32 - static_cast<unsigned>(std::countl_zero(shown));
-  unsigned window = ((1u << last) - 1) & ~((1u << first) - 1);
-  if (!json) {
-    if ((SpecialBytes(x, _mm_set1_epi8(a), _mm_set1_epi8(b)) & window) != 0) return SIZE_MAX;
-  } else {
-    // Only digits, a sign and a point pass, and none of them is a byte JSON must escape.
-    unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
-    unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
-    unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
-    unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
-    bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
-              (digits >> start & 1) && (digits >> (last - 1) & 1) && (points & (points - 1)) == 0 &&
-              !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
-    if (!ok) return SIZE_MAX;
-  }
+  const __m128i x = w.bytes;
+  unsigned first = w.first, last = w.last, window = w.mask;
+  unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
+  unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
+  unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
+  unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
+  bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
+            (digits >> start & 1) && (digits >> (last - 1) & 1) && (points & (points - 1)) == 0 &&
+            !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
+  if (!ok) return SIZE_MAX;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first)));
   return last - first;
 }

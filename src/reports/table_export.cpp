@@ -1,6 +1,7 @@
 // The exports stream: each value is read from the read buffer and written straight into the output buffer in
 // pieces of bounded size, and a memo is copied from its file the same way, so memory stays the same for any
-// table and any memo.
+// table and any memo. The record loop is one template over the format's policy (export_formats.h), so
+// that no choice of format is made per field.
 #include "reports/table_export.h"
 
 #include <algorithm>
@@ -14,9 +15,10 @@
 #include <vector>
 
 #include "formats/binary_values.h"
-#include "formats/dbf_versions.h"
+#include "formats/field_values.h"
 #include "formats/null_flags.h"
 #include "formats/record_fields.h"
+#include "reports/export_formats.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
 #include "text/utf8.h"
@@ -24,19 +26,7 @@
 namespace vorn {
 namespace {
 
-// A column: the field's place and kind in the record, and what the export writes before its value.
-struct ExportField : StoredField {
-  std::string name;    // as stored
-  std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
-  std::size_t prefixLength = 0;
-  std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
-  std::size_t room = 0;  // the most the prefix and the value take
-  bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
-};
-
-// One stored byte gives at most kGrowth output bytes (a JSON escape of six, or a character of four), and
-// stored bytes are converted a piece at a time that fits one room of the output so.
-constexpr std::size_t kGrowth = 6;
+// Stored bytes are converted a piece at a time that fits one room of the output.
 constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
 
 // The columns of a table, with the null flag bits Visual FoxPro gives them.
@@ -69,26 +59,13 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
   return fields;
 }
 
-// How a byte of a text is written.
-enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, kEscape };
-
+template <typename Format>
 class Exporter {
  public:
   Exporter(LineWriter& writer, const DbfTable& table, MemoSource& memos, const ExportText& text,
            const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
-      : writer_(writer), out_(writer), memos_(memos), text_(text), options_(options), names_(names),
-        tablePath_(tablePath),
-        json_(options.format == ExportFormat::Json), fields_(ExportFields(table)) {
-    bool safe = text.terminalSafe();
-    for (int c = 0; c < 256; ++c) {
-      bool control = c < 0x20 || c == 0x7F;
-      csvClass_[c] = c >= 0x80 ? kHigh : control ? (safe ? kControl : kPlain) : kPlain;
-      jsonClass_[c] = c >= 0x80 ? kHigh : control ? kEscape : kPlain;
-    }
-    if (!safe) csvClass_['\r'] = csvClass_['\n'] = kQuoteTrigger;
-    csvClass_['"'] = kQuote;
-    csvClass_[static_cast<unsigned char>(options.separator)] = kQuoteTrigger;
-    jsonClass_['"'] = jsonClass_['\\'] = kEscape;
+      : writer_(writer), out_(writer), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
+        tablePath_(tablePath), fields_(ExportFields(table)) {
     bool first = !options.withDeleted;
     for (ExportField& field : fields_) {
       if (field.kind == ValueKind::NullFlags) {
@@ -96,13 +73,7 @@ class Exporter {
         hasNullFlags_ = true;
         continue;
       }
-      std::string prefix;
-      if (json_) {
-        prefix = first ? "{" : ",";
-        prefix += Escaped(field.name) + ":";
-      } else if (!first) {
-        prefix = std::string(1, options.separator);
-      }
+      std::string prefix = format_.Prefix(field.name, first);
       field.prefixLength = prefix.size();
       field.prefix = prefix + std::string(kBlock, '\0');  // block copies read past the end
       std::memcpy(field.shortPrefix.data(), field.prefix.data(), field.shortPrefix.size());
@@ -122,39 +93,18 @@ class Exporter {
   }
 
   void Header() {
-    if (json_) return;
-    std::string line = options_.withDeleted ? "_deleted" : "";
-    bool first = !options_.withDeleted;
-    for (const ExportField& field : shown_) {
-      if (!first) line += options_.separator;
-      first = false;
-      line += Escaped(field.name);
+    if constexpr (Format::kHeaderLine) {
+      std::vector<std::string_view> names;
+      for (const ExportField& field : shown_) names.push_back(field.name);
+      Put(format_.HeaderLine(names, options_.withDeleted));
     }
-    Put(line);
-    Put("\r\n");
   }
 
   // One record, whose bytes `bytes` gives field by field.
   template <typename Bytes>
   void Record(bool deleted, Bytes& bytes) {
-    if (json_) {
-      RecordAs<true>(deleted, bytes);
-    } else {
-      RecordAs<false>(deleted, bytes);
-    }
-  }
-
-  // The format fixed at compile time, so the record loop has no test of it per field.
-  template <bool kJson, typename Bytes>
-  void RecordAs(bool deleted, Bytes& bytes) {
     if (deleted && !options_.withDeleted) return;
-    if (options_.withDeleted) {
-      if constexpr (kJson) {
-        Put(deleted ? "{\"_deleted\":true" : "{\"_deleted\":false");
-      } else if (deleted) {
-        Put("*");
-      }
-    }
+    if (options_.withDeleted) Put(format_.DeletedMark(deleted));
     if (hasNullFlags_) {
       std::string_view flags = bytes(nullFlags_);
       std::array<std::uint8_t, kLongestNullFlags> nullBytes;
@@ -164,33 +114,18 @@ class Exporter {
     } else if (oneRoom_) {
       char* start = out_.Room(recordRoom_);
       char* at = start;
-      for (const ExportField& field : shown_) {
-        if constexpr (kJson) {
-          if (field.prefixLength <= field.shortPrefix.size()) {
-            std::memcpy(at, field.shortPrefix.data(), field.shortPrefix.size());
-          } else {
-            CopyBlocks(at, field.prefix.data(), field.prefixLength);
-          }
-        } else {
-          *at = options_.separator;  // the first field's prefix is empty: the next value covers it
-        }
-        at = Value<kJson>(at + field.prefixLength, field, bytes(field));
-      }
+      for (const ExportField& field : shown_) at = Value(format_.PutPrefix(at, field), field, bytes(field));
       // The line's end in the same room (its slack holds it), when the record has a field to close.
       if (!shown_.empty()) {
-        std::memcpy(at, kJson ? "}\n" : "\r\n", 2);
-        out_.Advance(static_cast<std::size_t>(at + 2 - start));
+        std::memcpy(at, Format::kRecordEnd.data(), Format::kRecordEnd.size());
+        out_.Advance(static_cast<std::size_t>(at + Format::kRecordEnd.size() - start));
         return;
       }
       out_.Advance(static_cast<std::size_t>(at - start));
     } else {
       Fields<false>(bytes, {});
     }
-    if constexpr (kJson) {
-      Put(shown_.empty() && !options_.withDeleted ? "{}\n" : "}\n");
-    } else {
-      Put("\r\n");
-    }
+    Put(shown_.empty() && !options_.withDeleted ? Format::kEmptyRecordEnd : Format::kRecordEnd);
   }
 
   template <bool kNulls, typename Bytes>
@@ -201,11 +136,11 @@ class Exporter {
       if (kNulls && !isNull && field.kind == ValueKind::VarText)
         stored = VarTextValue(stored, IsNullBitSet(nulls, field.lengthBit));
       if (field.inRoom || isNull) {
-        // A null takes its prefix and "null" whatever the field's width, which may pass one room.
-        char* start = out_.Room(isNull ? field.prefixLength + 4 : field.room);
+        // A null takes its prefix and the null's text whatever the field's width, which may pass one room.
+        char* start = out_.Room(isNull ? field.prefixLength + Format::kNull.size() : field.room);
         CopyBlocks(start, field.prefix.data(), field.prefixLength);
         char* at = start + field.prefixLength;
-        at = isNull ? Null(at) : json_ ? Value<true>(at, field, stored) : Value<false>(at, field, stored);
+        at = isNull ? Null(at) : Value(at, field, stored);
         out_.Advance(static_cast<std::size_t>(at - start));
         continue;
       }
@@ -226,148 +161,31 @@ class Exporter {
  private:
   void Put(std::string_view text) { out_.Append(text); }
 
-  // A stored text (a name) as the format writes it, quotes included, for the once-a-table texts.
-  std::string Escaped(std::string_view stored) {
-    std::string out(stored.size() * kGrowth + 8, '\0');
-    char* end = json_ ? JsonText(out.data(), stored) : CsvText(out.data(), stored);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return out;
+  static char* Null(char* at) {
+    std::memcpy(at, Format::kNull.data(), Format::kNull.size());
+    return at + Format::kNull.size();
   }
 
-  char* Null(char* at) const {
-    if (json_) {
-      std::memcpy(at, "null", 4);
-      at += 4;
-    }
-    return at;
-  }
-
-  char* Copy(char* at, std::string_view text) const {
+  static char* Copy(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
-  }
-
-  // The byte `c` of a text: a high byte as the UTF-8 of its code page, or as it is when the text is UTF-8.
-  char* High(char* at, unsigned char c, bool isUtf8) const {
-    if (isUtf8) {
-      *at++ = static_cast<char>(c);
-      return at;
-    }
-    std::string_view utf8 = text_.Utf8Of(c);
-    std::memcpy(at, utf8.data(), 4);
-    return at + utf8.size();
-  }
-
-  // A stored text as a CSV field: quoted when it holds the separator, a quote or a line end, or begins or
-  // ends with a blank. It is written unquoted and moved one byte on if it turns out to need quotes.
-  // `readable`: 16 bytes past the text may be read.
-  char* CsvText(char* at, std::string_view stored, bool readable = false) {
-    bool isUtf8 = !text_.byteWise();
-    if (isUtf8) {
-      converted_ = text_.Convert(stored);
-      stored = converted_;
-    }
-    char* start = at;
-    bool quote = !stored.empty() && (stored.front() == ' ' || stored.front() == '\t' || stored.back() == ' ' ||
-                                     stored.back() == '\t');
-    const char* in = stored.data();
-    std::size_t size = stored.size();
-    std::size_t i = 0;
-    while (i < size) {
-      std::size_t run = CopyPlainRun(at, in + i, size - i, options_.separator, '"', readable && !isUtf8);
-      at += run;
-      i += run;
-      if (i == size) break;
-      auto c = static_cast<unsigned char>(in[i++]);
-      quote = quote || IsQuotedByte(static_cast<char>(c));
-      at = CsvByte(at, c, isUtf8);
-    }
-    if (quote) {
-      std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
-      *start = '"';
-      ++at;
-      *at++ = '"';
-    }
-    return at;
-  }
-
-  // A stored text as a JSON string.
-  char* JsonText(char* at, std::string_view stored, bool readable = false) {
-    bool isUtf8 = !text_.byteWise();
-    if (isUtf8) {
-      converted_ = text_.Convert(stored);
-      stored = converted_;
-    }
-    *at++ = '"';
-    const char* in = stored.data();
-    std::size_t size = stored.size();
-    std::size_t i = 0;
-    while (i < size) {
-      std::size_t run = CopyPlainRun(at, in + i, size - i, '"', '\\', readable && !isUtf8);
-      at += run;
-      i += run;
-      if (i == size) break;
-      at = JsonByte(at, static_cast<unsigned char>(in[i++]), isUtf8);
-    }
-    *at++ = '"';
-    return at;
-  }
-
-  template <bool kJson>
-  char* Text(char* at, std::string_view stored, bool readable) {
-    return kJson ? JsonText(at, stored, readable) : CsvText(at, stored, readable);
   }
 
   // Writes the value of `field` at `at`, which has room for kGrowth bytes a stored byte and 40 more. `stored`
   // lies in the read buffer (or a copy with its slack), so 16 bytes past it may be read. Runs once per field
   // of every record: kept in the record loop.
-  template <bool kJson>
   VORN_SCAN_INLINE char* Value(char* at, const ExportField& field, std::string_view stored) {
     switch (field.kind) {
       case ValueKind::Text:
-#if defined(__SSE2__)
-      {
-        // The common case in one pass: plain text, written as it stands, cut at its trailing blanks.
-        char* text = kJson ? at + 1 : at;
-        FieldScan scan = kJson ? ScanField(text, stored.data(), stored.size(), '"', '\\')
-                               : ScanField(text, stored.data(), stored.size(), options_.separator, '"');
-        if (scan.plain && text_.byteWise() && (kJson || scan.kept == 0 || (stored[0] != ' '))) {
-          if (!kJson) return text + scan.kept;
-          *at = '"';
-          text[scan.kept] = '"';
-          return text + scan.kept + 1;
-        }
-      }
-#endif
-        return Text<kJson>(at, WithoutTrailingBlanks(stored), true);
-      case ValueKind::VarText: return Text<kJson>(at, WithoutTrailingBlanks(stored), true);
-      case ValueKind::Number: {
-#if defined(__SSE2__)
-        if (stored.size() <= 16) {
-          std::size_t length = kJson ? CopyNumber(at, stored.data(), stored.size(), '"', '\\', true)
-                                     : CopyNumber(at, stored.data(), stored.size(), options_.separator, '"', false);
-          if (length != SIZE_MAX && (length != 0 || !kJson)) return at + length;
-        }
-#endif
-        std::string_view digits = WithoutBlanks(stored);
-        if (!kJson) {
-          // Digits, a sign and a point are plain: the usual number is copied as it stands.
-          std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), options_.separator, '"', true);
-          return run == digits.size() ? at + run : CsvText(at, digits, true);
-        }
-        if (IsPlainNumber(digits)) return Copy(at, digits);
-        std::string number = PlainNumber(digits);
-        return number.empty() ? Null(at) : Copy(at, number);
-      }
-      case ValueKind::Date: return Date<kJson>(at, stored);
+        if (char* end = format_.ScannedText(at, stored)) return end;
+        return format_.Text(at, WithoutTrailingBlanks(stored), true);
+      case ValueKind::VarText: return format_.Text(at, WithoutTrailingBlanks(stored), true);
+      case ValueKind::Number: return format_.Number(at, stored);
+      case ValueKind::Date: return Date(at, stored);
       case ValueKind::Logical: {
-        static constexpr char kJsonWords[3][8] = {"null", "true", "false"};
-        static constexpr std::uint8_t kJsonLengths[3] = {4, 4, 5};
-        static constexpr char kCsvWords[3][8] = {"", "T", "F"};
-        static constexpr std::uint8_t kCsvLengths[3] = {0, 1, 1};
         Truth truth = TruthOf(stored);
-        std::memcpy(at, kJson ? kJsonWords[truth] : kCsvWords[truth], 8);
-        return at + (kJson ? kJsonLengths[truth] : kCsvLengths[truth]);
+        std::memcpy(at, Format::kTruthWords[truth], 8);
+        return at + Format::kTruthLengths[truth];
       }
       case ValueKind::Binary: return Binary(at, field, stored);
       case ValueKind::Memo:
@@ -376,15 +194,14 @@ class Exporter {
     return at;
   }
 
-  template <bool kJson>
   VORN_SCAN_INLINE char* Date(char* at, std::string_view stored) {
     if (stored.size() != 8 || !IsCalendarDate(stored)) {
       std::string_view date = WithoutTrailingBlanks(stored);
       if (IsEmptyDate(date)) return Null(at);
-      return Text<kJson>(at, date, true);
+      return format_.Text(at, date, true);
     }
     // YYYYMMDD as YYYY-MM-DD, put together in a register and stored as two words.
-    if constexpr (kJson) *at++ = '"';
+    if constexpr (Format::kQuotesDates) *at++ = '"';
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t digits;
       std::memcpy(&digits, stored.data(), 8);
@@ -401,7 +218,7 @@ class Exporter {
       std::memcpy(at + 8, stored.data() + 6, 2);
     }
     at += 10;
-    if constexpr (kJson) *at++ = '"';
+    if constexpr (Format::kQuotesDates) *at++ = '"';
     return at;
   }
 
@@ -414,7 +231,7 @@ class Exporter {
     std::string_view value(text, length);
     if (IsDateTime(field.binary)) {
       if (value.size() != 14 || value[0] == '*') return Null(at);
-      if (json_) *at++ = '"';
+      if constexpr (Format::kQuotesDates) *at++ = '"';
       at = Copy(at, value.substr(0, 4));
       *at++ = '-';
       at = Copy(at, value.substr(4, 2));
@@ -426,37 +243,24 @@ class Exporter {
       at = Copy(at, value.substr(10, 2));
       *at++ = ':';
       at = Copy(at, value.substr(12, 2));
-      if (json_) *at++ = '"';
+      if constexpr (Format::kQuotesDates) *at++ = '"';
       return at;
     }
-    // JSON has no NaN or infinity.
-    if (value.empty() || (json_ && value.find_first_of("ni") != std::string_view::npos)) return Null(at);
-    return Copy(at, value);
+    return Format::BinaryNumber(at, value);
   }
 
   // A text wider than one room of the output: decided over the whole, then written piece by piece.
   void WideText(std::string_view stored) {
     std::string converted;
-    bool isUtf8 = !text_.byteWise();
+    bool isUtf8 = !format_.ByteWise();
     if (isUtf8) {
       converted = text_.Convert(stored);
       stored = converted;
     }
-    bool quotes = json_ || NeedsQuotes(stored);
+    bool quotes = format_.NeedsQuotes(stored);
     if (quotes) Put("\"");
     Pieces(stored, isUtf8);
     if (quotes) Put("\"");
-  }
-
-  bool NeedsQuotes(std::string_view text) const {
-    if (text.empty()) return false;
-    if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
-    return std::any_of(text.begin(), text.end(), [&](char c) { return IsQuotedByte(c); });
-  }
-
-  bool IsQuotedByte(char c) const {
-    std::uint8_t type = csvClass_[static_cast<unsigned char>(c)];
-    return type == kQuote || type == kQuoteTrigger;
   }
 
   // The characters of `text` without the quotes around them, in pieces that each fit a room.
@@ -465,69 +269,32 @@ class Exporter {
       std::size_t piece = std::min(text.size(), kPiece);
       char* start = out_.Room(piece * kGrowth + 2);
       char* at = start;
-      for (std::size_t i = 0; i < piece; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        at = json_ ? JsonByte(at, c, isUtf8) : CsvByte(at, c, isUtf8);
-      }
+      for (std::size_t i = 0; i < piece; ++i) at = format_.Byte(at, static_cast<unsigned char>(text[i]), isUtf8);
       out_.Advance(static_cast<std::size_t>(at - start));
       text.remove_prefix(piece);
     }
   }
 
-  // One byte of a text as CSV writes it (the quotes around the field are decided over the whole field).
-  char* CsvByte(char* at, unsigned char c, bool isUtf8) const {
-    switch (csvClass_[c]) {
-      case kQuote:
-        *at++ = '"';
-        *at++ = '"';
-        return at;
-      case kControl: *at++ = '?'; return at;
-      case kHigh: return High(at, c, isUtf8);
-      default: *at++ = static_cast<char>(c); return at;
-    }
-  }
-
-  // One byte of a text as a JSON string holds it: as it is, by its escape letter, or as \u00XX.
-  char* JsonByte(char* at, unsigned char c, bool isUtf8) const {
-    static constexpr char kHex[] = "0123456789abcdef";
-    if (jsonClass_[c] == kPlain) {
-      *at++ = static_cast<char>(c);
-      return at;
-    }
-    if (jsonClass_[c] == kHigh) return High(at, c, isUtf8);
-    char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
-               : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
-    *at++ = '\\';
-    if (named != 0) {
-      *at++ = named;
-      return at;
-    }
-    std::memcpy(at, "u00", 3);
-    at[3] = kHex[c >> 4];
-    at[4] = kHex[c & 15];
-    return at + 5;
-  }
-
   void Memo(std::string_view stored) {
     std::optional<std::uint64_t> block = MemoBlockOf(stored);
     if (!block || *block == 0) {
-      if (json_) Put("null");
+      Put(Format::kNull);
       return;
     }
     if (memos_.file == nullptr) {
       Tell(memos_.missing);
-      if (json_) Put("null");
+      Put(Format::kNull);
       return;
     }
     MemoLookup lookup = FindMemo(*memos_.file, *block);
     if (!lookup.place) {
       Tell("its memo file: " + lookup.problem);
-      if (json_) Put("null");
+      Put(Format::kNull);
       return;
     }
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
-    bool quotes = json_ || MemoNeedsQuotes(reader, place);
+    bool quotes = Format::kAlwaysQuoted || MemoNeedsQuotes(reader, place);
     if (quotes) Put("\"");
     // A character cut by the end of a piece is held back for the next.
     std::string carry;
@@ -540,7 +307,7 @@ class Exporter {
       SkipBytes(reader, piece.size());
       left -= piece.size();
       std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
-      if (text_.byteWise()) {
+      if (format_.ByteWise()) {
         Pieces(bytes, false);
         continue;
       }
@@ -553,25 +320,30 @@ class Exporter {
     if (quotes) Put("\"");
   }
 
+  // The format's quoting rule over a memo's bytes, read from its file ahead of writing them.
   bool MemoNeedsQuotes(FileReader& reader, const MemoPlace& place) {
-    if (place.length == 0) return false;
-    SeekTo(reader, place.offset);
-    std::uint64_t left = place.length;
-    bool first = true;
-    char last = 0;
-    while (left > 0) {
-      std::span<const std::uint8_t> piece =
-          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
-      if (piece.empty()) break;
-      std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
-      if (first && (bytes.front() == ' ' || bytes.front() == '\t')) return true;
-      first = false;
-      if (std::any_of(bytes.begin(), bytes.end(), [&](char c) { return IsQuotedByte(c); })) return true;
-      last = bytes.back();
-      SkipBytes(reader, piece.size());
-      left -= piece.size();
+    if constexpr (Format::kAlwaysQuoted) {
+      return true;
+    } else {
+      if (place.length == 0) return false;
+      SeekTo(reader, place.offset);
+      std::uint64_t left = place.length;
+      bool first = true;
+      char last = 0;
+      while (left > 0) {
+        std::span<const std::uint8_t> piece =
+            PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+        if (piece.empty()) break;
+        std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
+        if (first && format_.QuotedEdge(bytes.front())) return true;
+        first = false;
+        if (std::any_of(bytes.begin(), bytes.end(), [&](char c) { return format_.QuotedByte(c); })) return true;
+        last = bytes.back();
+        SkipBytes(reader, piece.size());
+        left -= piece.size();
+      }
+      return format_.QuotedEdge(last);
     }
-    return last == ' ' || last == '\t';
   }
 
   void Tell(const std::string& problem) {
@@ -582,33 +354,30 @@ class Exporter {
   DataOut out_;
   MemoSource& memos_;
   const ExportText& text_;
+  Format format_;
   const ExportOptions& options_;
   TerminalCharacters& names_;
   std::string_view tablePath_;
-  bool json_;
   std::vector<ExportField> fields_;
   std::vector<ExportField> shown_;  // the columns: every field but _NullFlags
   std::size_t recordRoom_ = 0;
   bool oneRoom_ = false;
   ExportField nullFlags_;
   bool hasNullFlags_ = false;
-  std::array<std::uint8_t, 256> csvClass_{};
-  std::array<std::uint8_t, 256> jsonClass_{};
   std::string problem_;  // the first memo that could not be read, told once the table is written
-  std::string converted_;  // a text of a code page that converts text by text, as UTF-8
 };
 
-}  // namespace
+// What the records' bytes held against what the header counts.
+struct RecordsHeld {
+  std::uint64_t whole = 0;  // records the file holds whole
+  bool partOfOne = false;   // and the start of one more
+};
 
-void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
-                   TerminalCharacters& names, MemoSource& memos, const ExportText& text,
-                   const ExportOptions& options) {
-  FileReader records;
-  if (!OpenReader(records, files, currentPath)) {
-    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
-    return;
-  }
-  Exporter exporter(writer, table, memos, text, options, names, currentPath);
+template <typename Format>
+RecordsHeld ExportTable(LineWriter& writer, FileReader& records, const DbfTable& table, std::string_view currentPath,
+                        TerminalCharacters& names, MemoSource& memos, const ExportText& text,
+                        const ExportOptions& options) {
+  Exporter<Format> exporter(writer, table, memos, text, options, names, currentPath);
   exporter.Header();
   std::uint64_t recordSize = RecordBytes(table);
   // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
@@ -627,12 +396,12 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
   std::vector<char> scratch;
   for (std::uint64_t number = 0; number < count; ++number) {
     std::uint64_t start = records.position;
-    std::span<const std::uint8_t> whole = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, kReadBufferSize)));
-    if (whole.empty()) break;  // the file has shrunk
-    bool deleted = whole[0] == '*';
-    if (whole.size() == recordSize) {
+    std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, kReadBufferSize)));
+    if (record.empty()) break;  // the file has shrunk
+    bool deleted = record[0] == '*';
+    if (record.size() == recordSize) {
       auto bytes = [&](const ExportField& field) {
-        return std::string_view(reinterpret_cast<const char*>(whole.data() + field.offset), field.width);
+        return std::string_view(reinterpret_cast<const char*>(record.data() + field.offset), field.width);
       };
       exporter.Record(deleted, bytes);
     } else {
@@ -654,11 +423,33 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
     SeekTo(records, start + recordSize);
   }
   exporter.End();
+  return {whole, rest > 0};
+}
+
+}  // namespace
+
+void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
+                   TerminalCharacters& names, MemoSource& memos, const ExportText& text,
+                   const ExportOptions& options) {
+  FileReader records;
+  if (!OpenReader(records, files, currentPath)) {
+    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
+    return;
+  }
+  RecordsHeld held;
+  switch (options.format) {
+    case ExportFormat::Csv:
+      held = ExportTable<CsvFormat>(writer, records, table, currentPath, names, memos, text, options);
+      break;
+    case ExportFormat::Json:
+      held = ExportTable<JsonFormat>(writer, records, table, currentPath, names, memos, text, options);
+      break;
+  }
   CloseReader(records);
-  if (table.header.recordCount > whole)
+  if (table.header.recordCount > held.whole)
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
                              std::to_string(table.header.recordCount) + " records, the file holds " +
-                             std::to_string(whole) + (rest > 0 ? " and part of one more" : "") + "\n");
+                             std::to_string(held.whole) + (held.partOfOne ? " and part of one more" : "") + "\n");
 }
 
 }  // namespace vorn

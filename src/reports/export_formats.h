@@ -1,0 +1,349 @@
+// The exports' formats, each a policy over the one record loop of table_export.cpp: how a record begins and
+// ends, what goes before each value, and how a text, a number, a date, a logical, a date and time and a
+// null are written. Each format's escaping and quoting rule is written here once; its fast paths (SSE2 or
+// a word at a time, export_scan.h) only pass over the bytes its rule leaves as they are, the two bytes it
+// names as special among them, and hand everything else to the rule.
+//
+// A policy writes into a room of the output that has kGrowth bytes for each stored byte and 40 more; a
+// text in the read buffer may be read 16 bytes past its end (`readable`). Adding a format is one policy
+// here, one case in ExportRecords and one option row.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/field_values.h"
+#include "formats/record_fields.h"
+#include "reports/export_scan.h"
+#include "reports/field_copy.h"
+#include "reports/table_export.h"
+#include "text/export_text.h"
+
+namespace vorn {
+
+// One stored byte gives at most kGrowth output bytes (a JSON escape of six, or a character of four).
+constexpr std::size_t kGrowth = 6;
+
+// A column: the field's place and kind in the record, and what the export writes before its value.
+struct ExportField : StoredField {
+  std::string name;    // as stored
+  std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
+  std::size_t prefixLength = 0;
+  std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
+  std::size_t room = 0;  // the most the prefix and the value take
+  bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
+};
+
+// What both formats share: the table's texts as UTF-8.
+class ExportCharacters {
+ public:
+  explicit ExportCharacters(const ExportText& text) : text_(text) {}
+  bool ByteWise() const { return text_.byteWise(); }
+
+ protected:
+  // A stored text as the bytes to write: itself, or its UTF-8 when its code page converts text by text.
+  std::string_view Characters(std::string_view stored) {
+    if (text_.byteWise()) return stored;
+    converted_ = text_.Convert(stored);
+    return converted_;
+  }
+  // The byte `c` of a text: a high byte as the UTF-8 of its code page, or as it is when the text is UTF-8.
+  char* High(char* at, unsigned char c, bool isUtf8) const {
+    if (isUtf8) {
+      *at++ = static_cast<char>(c);
+      return at;
+    }
+    std::string_view utf8 = text_.Utf8Of(c);
+    std::memcpy(at, utf8.data(), 4);
+    return at + utf8.size();
+  }
+  static char* Copy(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+
+  const ExportText& text_;
+  std::string converted_;  // a text of a code page that converts text by text, as UTF-8
+};
+
+// How a byte of a text is written.
+enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, kEscape };
+
+// RFC 4180: a header line of the names, CR LF after each record, a field quoted when it holds the
+// separator, a quote or a line end, or begins or ends with a blank or a tab; a quote inside is doubled. On
+// a terminal a control character is shown as "?" instead (and so needs no quotes).
+class CsvFormat : public ExportCharacters {
+ public:
+  static constexpr bool kHeaderLine = true;
+  static constexpr bool kAlwaysQuoted = false;  // a text is quoted only where the rule says so
+  static constexpr bool kQuotesDates = false;
+  static constexpr std::string_view kNull = "";
+  static constexpr std::string_view kRecordEnd = "\r\n";
+  static constexpr std::string_view kEmptyRecordEnd = "\r\n";
+  static constexpr char kTruthWords[3][8] = {"", "T", "F"};
+  static constexpr std::uint8_t kTruthLengths[3] = {0, 1, 1};
+
+  CsvFormat(const ExportText& text, const ExportOptions& options)
+      : ExportCharacters(text), separator_(options.separator) {
+    bool safe = text.terminalSafe();
+    for (int c = 0; c < 256; ++c) {
+      bool control = c < 0x20 || c == 0x7F;
+      class_[c] = c >= 0x80 ? kHigh : control ? (safe ? kControl : kPlain) : kPlain;
+    }
+    if (!safe) class_['\r'] = class_['\n'] = kQuoteTrigger;
+    class_['"'] = kQuote;
+    class_[static_cast<unsigned char>(separator_)] = kQuoteTrigger;
+  }
+
+  // The two bytes the fast paths stop at besides controls, DEL and high bytes.
+  char SpecialA() const { return separator_; }
+  char SpecialB() const { return '"'; }
+
+  std::string Prefix(std::string_view name, bool first) {
+    (void)name;
+    return first ? std::string() : std::string(1, separator_);
+  }
+  std::string DeletedMark(bool deleted) const { return deleted ? "*" : ""; }
+  std::string HeaderLine(const std::vector<std::string_view>& names, bool withDeleted) {
+    std::string line = withDeleted ? "_deleted" : "";
+    bool first = !withDeleted;
+    for (std::string_view name : names) {
+      if (!first) line += separator_;
+      first = false;
+      line += Escaped(name);
+    }
+    return line + "\r\n";
+  }
+  // The prefix of a field inside a record's one room: the separator, which the first field's value (with a
+  // prefix of none) writes over.
+  char* PutPrefix(char* at, const ExportField& field) const {
+    *at = separator_;
+    return at + field.prefixLength;
+  }
+
+  // The common case in one pass: plain text, written as it stands, cut at its trailing blanks. Null when the
+  // text needs the rule.
+  VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
+#if defined(__SSE2__)
+    FieldScan scan = ScanField(at, stored.data(), stored.size(), SpecialA(), SpecialB());
+    if (scan.plain && ByteWise() && (scan.kept == 0 || !QuotedEdge(stored[0]))) return at + scan.kept;
+#else
+    (void)at;
+    (void)stored;
+#endif
+    return nullptr;
+  }
+
+  // A stored text as a CSV field. It is written unquoted and moved one byte on if it turns out to need
+  // quotes.
+  char* Text(char* at, std::string_view stored, bool readable) {
+    bool isUtf8 = !ByteWise();
+    stored = Characters(stored);
+    char* start = at;
+    bool quote = !stored.empty() && (QuotedEdge(stored.front()) || QuotedEdge(stored.back()));
+    const char* in = stored.data();
+    std::size_t size = stored.size();
+    std::size_t i = 0;
+    while (i < size) {
+      std::size_t run = CopyPlainRun(at, in + i, size - i, SpecialA(), SpecialB(), readable && !isUtf8);
+      at += run;
+      i += run;
+      if (i == size) break;
+      auto c = static_cast<unsigned char>(in[i++]);
+      quote = quote || QuotedByte(static_cast<char>(c));
+      at = Byte(at, c, isUtf8);
+    }
+    if (quote) {
+      std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
+      *start = '"';
+      ++at;
+      *at++ = '"';
+    }
+    return at;
+  }
+
+  VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
+#if defined(__SSE2__)
+    if (stored.size() <= 16) {
+      std::size_t length = CopyNumber(at, stored.data(), stored.size(), SpecialA(), SpecialB());
+      if (length != SIZE_MAX) return at + length;
+    }
+#endif
+    // Digits, a sign and a point are plain: the usual number is copied as it stands.
+    std::string_view digits = WithoutBlanks(stored);
+    std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), SpecialA(), SpecialB(), true);
+    return run == digits.size() ? at + run : Text(at, digits, true);
+  }
+
+  // A double's text (never NaN or infinity for CSV's sake: written as they are).
+  static char* BinaryNumber(char* at, std::string_view text) {
+    if (text.empty()) return at;
+    return Copy(at, text);
+  }
+
+  // One byte of a text as CSV writes it (the quotes around the field are decided over the whole field).
+  char* Byte(char* at, unsigned char c, bool isUtf8) const {
+    switch (class_[c]) {
+      case kQuote:
+        *at++ = '"';
+        *at++ = '"';
+        return at;
+      case kControl: *at++ = '?'; return at;
+      case kHigh: return High(at, c, isUtf8);
+      default: *at++ = static_cast<char>(c); return at;
+    }
+  }
+
+  // The quoting rule, for a text written in pieces (a wide text, a memo): decided over the whole.
+  static bool QuotedEdge(char c) { return c == ' ' || c == '\t'; }
+  bool QuotedByte(char c) const {
+    std::uint8_t type = class_[static_cast<unsigned char>(c)];
+    return type == kQuote || type == kQuoteTrigger;
+  }
+  bool NeedsQuotes(std::string_view text) const {
+    if (text.empty()) return false;
+    if (QuotedEdge(text.front()) || QuotedEdge(text.back())) return true;
+    return std::any_of(text.begin(), text.end(), [&](char c) { return QuotedByte(c); });
+  }
+
+ private:
+  std::string Escaped(std::string_view stored) {
+    std::string out(stored.size() * kGrowth + 8, '\0');
+    out.resize(static_cast<std::size_t>(Text(out.data(), stored, false) - out.data()));
+    return out;
+  }
+
+  char separator_;
+  std::array<std::uint8_t, 256> class_{};
+};
+
+// JSON Lines: one object a record, its members the field names; texts as strings with JSON's escapes,
+// numbers in JSON's form, dates as "YYYY-MM-DD" strings, logicals true and false, and null for what has
+// no value.
+class JsonFormat : public ExportCharacters {
+ public:
+  static constexpr bool kHeaderLine = false;
+  static constexpr bool kAlwaysQuoted = true;
+  static constexpr bool kQuotesDates = true;
+  static constexpr std::string_view kNull = "null";
+  static constexpr std::string_view kRecordEnd = "}\n";
+  static constexpr std::string_view kEmptyRecordEnd = "{}\n";  // a record without columns or a _deleted member
+  static constexpr char kTruthWords[3][8] = {"null", "true", "false"};
+  static constexpr std::uint8_t kTruthLengths[3] = {4, 4, 5};
+
+  JsonFormat(const ExportText& text, const ExportOptions&) : ExportCharacters(text) {
+    for (int c = 0; c < 256; ++c) {
+      bool control = c < 0x20 || c == 0x7F;
+      class_[c] = c >= 0x80 ? kHigh : control ? kEscape : kPlain;
+    }
+    class_['"'] = class_['\\'] = kEscape;
+  }
+
+  char SpecialA() const { return '"'; }
+  char SpecialB() const { return '\\'; }
+
+  std::string Prefix(std::string_view name, bool first) {
+    std::string prefix = first ? "{" : ",";
+    std::string out(name.size() * kGrowth + 8, '\0');
+    out.resize(static_cast<std::size_t>(Text(out.data(), name, false) - out.data()));
+    return prefix + out + ":";
+  }
+  std::string DeletedMark(bool deleted) const { return deleted ? "{\"_deleted\":true" : "{\"_deleted\":false"; }
+  std::string HeaderLine(const std::vector<std::string_view>&, bool) { return {}; }
+  char* PutPrefix(char* at, const ExportField& field) const {
+    if (field.prefixLength <= field.shortPrefix.size()) {
+      std::memcpy(at, field.shortPrefix.data(), field.shortPrefix.size());
+    } else {
+      CopyBlocks(at, field.prefix.data(), field.prefixLength);
+    }
+    return at + field.prefixLength;
+  }
+
+  VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
+#if defined(__SSE2__)
+    char* text = at + 1;
+    FieldScan scan = ScanField(text, stored.data(), stored.size(), SpecialA(), SpecialB());
+    if (scan.plain && ByteWise()) {
+      *at = '"';
+      text[scan.kept] = '"';
+      return text + scan.kept + 1;
+    }
+#else
+    (void)at;
+    (void)stored;
+#endif
+    return nullptr;
+  }
+
+  // A stored text as a JSON string.
+  char* Text(char* at, std::string_view stored, bool readable) {
+    bool isUtf8 = !ByteWise();
+    stored = Characters(stored);
+    *at++ = '"';
+    const char* in = stored.data();
+    std::size_t size = stored.size();
+    std::size_t i = 0;
+    while (i < size) {
+      std::size_t run = CopyPlainRun(at, in + i, size - i, SpecialA(), SpecialB(), readable && !isUtf8);
+      at += run;
+      i += run;
+      if (i == size) break;
+      at = Byte(at, static_cast<unsigned char>(in[i++]), isUtf8);
+    }
+    *at++ = '"';
+    return at;
+  }
+
+  VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
+#if defined(__SSE2__)
+    if (stored.size() <= 16) {
+      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
+      if (length != SIZE_MAX && length != 0) return at + length;
+    }
+#endif
+    std::string_view digits = WithoutBlanks(stored);
+    if (IsPlainNumber(digits)) return Copy(at, digits);
+    std::string number = PlainNumber(digits);
+    return Copy(at, number.empty() ? kNull : std::string_view(number));
+  }
+
+  // JSON has no NaN or infinity.
+  static char* BinaryNumber(char* at, std::string_view text) {
+    if (text.empty() || text.find_first_of("ni") != std::string_view::npos) return Copy(at, kNull);
+    return Copy(at, text);
+  }
+
+  // One byte of a text as a JSON string holds it: as it is, by its escape letter, or as \u00XX.
+  char* Byte(char* at, unsigned char c, bool isUtf8) const {
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (class_[c] == kPlain) {
+      *at++ = static_cast<char>(c);
+      return at;
+    }
+    if (class_[c] == kHigh) return High(at, c, isUtf8);
+    char named = c == '"' ? '"' : c == '\\' ? '\\' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\t' ? 't'
+               : c == '\b' ? 'b' : c == '\f' ? 'f' : 0;
+    *at++ = '\\';
+    if (named != 0) {
+      *at++ = named;
+      return at;
+    }
+    std::memcpy(at, "u00", 3);
+    at[3] = kHex[c >> 4];
+    at[4] = kHex[c & 15];
+    return at + 5;
+  }
+
+  bool NeedsQuotes(std::string_view) const { return true; }
+
+ private:
+  std::array<std::uint8_t, 256> class_{};
+};
+
+}  // namespace vorn
