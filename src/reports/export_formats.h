@@ -128,15 +128,10 @@ class CsvFormat : public ExportCharacters {
   }
 
   // The common case in one pass: plain text, written as it stands, cut at its trailing blanks. Null when the
-  // text needs the rule.
+  // text needs the rule. (The field lies in the read buffer, 16 bytes past it readable.)
   VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
-#if defined(__SSE2__)
     FieldScan scan = ScanField(at, stored.data(), stored.size(), SpecialA(), SpecialB());
     if (scan.plain && ByteWise() && (scan.kept == 0 || !QuotedEdge(stored[0]))) return at + scan.kept;
-#else
-    (void)at;
-    (void)stored;
-#endif
     return nullptr;
   }
 
@@ -169,12 +164,10 @@ class CsvFormat : public ExportCharacters {
   }
 
   VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
-#if defined(__SSE2__)
     if (stored.size() <= 16) {
       std::size_t length = CopyNumber(at, stored.data(), stored.size(), SpecialA(), SpecialB());
       if (length != SIZE_MAX) return at + length;
     }
-#endif
     // Digits, a sign and a point are plain: the usual number is copied as it stands.
     std::string_view digits = WithoutBlanks(stored);
     std::size_t run = CopyPlainRun(at, digits.data(), digits.size(), SpecialA(), SpecialB(), true);
@@ -266,7 +259,6 @@ class JsonFormat : public ExportCharacters {
   }
 
   VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
-#if defined(__SSE2__)
     char* text = at + 1;
     FieldScan scan = ScanField(text, stored.data(), stored.size(), SpecialA(), SpecialB());
     if (scan.plain && ByteWise()) {
@@ -274,10 +266,6 @@ class JsonFormat : public ExportCharacters {
       text[scan.kept] = '"';
       return text + scan.kept + 1;
     }
-#else
-    (void)at;
-    (void)stored;
-#endif
     return nullptr;
   }
 
@@ -301,12 +289,10 @@ class JsonFormat : public ExportCharacters {
   }
 
   VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
-#if defined(__SSE2__)
     if (stored.size() <= 16) {
       std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
       if (length != SIZE_MAX && length != 0) return at + length;
     }
-#endif
     std::string_view digits = WithoutBlanks(stored);
     if (IsPlainNumber(digits)) return Copy(at, digits);
     std::string number = PlainNumber(digits);

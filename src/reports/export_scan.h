@@ -38,11 +38,32 @@ inline unsigned SpecialBytes(__m128i x, __m128i a, __m128i b) {
 #endif
 
 // Copies the run of plain bytes that begins `in` (none a control, DEL, above ASCII, `a` or `b`) to `out` and
-// answers its length. It may write up to 16 bytes past the run (the room's slack covers that), and, when
-// `readable` says 16 bytes past the text's end may be read (a record in the read buffer), it reads them too.
-inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, char a, char b, bool readable) {
-  std::size_t i = 0;
+// answers its length, from byte `i` on (those before it are plain and written): the word-wide form, which
+// every target has.
+inline std::size_t CopyPlainRunWords(char* out, const char* in, std::size_t size, char a, char b,
+                                     std::size_t i = 0) {
+  const std::uint64_t wordA = kOnes * static_cast<unsigned char>(a);
+  const std::uint64_t wordB = kOnes * static_cast<unsigned char>(b);
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (HasSpecialByte(word, wordA, wordB)) break;
+    std::memcpy(out + i, &word, 8);
+  }
+  for (; i < size; ++i) {
+    auto c = static_cast<unsigned char>(in[i]);
+    if (c < 0x20 || c >= 0x7F || in[i] == a || in[i] == b) return i;
+    out[i] = in[i];
+  }
+  return size;
+}
+
 #if defined(__SSE2__)
+// The same sixteen bytes at a time. It may write up to 16 bytes past the run (the room's slack covers
+// that), and, when `readable` says 16 bytes past the text's end may be read (a record in the read buffer),
+// it reads them too.
+inline std::size_t CopyPlainRunSse2(char* out, const char* in, std::size_t size, char a, char b, bool readable) {
+  std::size_t i = 0;
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   auto special = [&](__m128i x) { return SpecialBytes(x, va, vb); };
@@ -65,34 +86,52 @@ inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, cha
     unsigned mask = special(x) >> (16 - (size - i)) << (16 - (size - i));
     return mask != 0 ? size - 16 + static_cast<std::size_t>(std::countr_zero(mask)) : size;
   }
+  return CopyPlainRunWords(out, in, size, a, b, i);
+}
+#endif
+
+inline std::size_t CopyPlainRun(char* out, const char* in, std::size_t size, char a, char b, bool readable) {
+#if defined(__SSE2__)
+  return CopyPlainRunSse2(out, in, size, a, b, readable);
 #else
   (void)readable;
+  return CopyPlainRunWords(out, in, size, a, b);
 #endif
-  const std::uint64_t wordA = kOnes * static_cast<unsigned char>(a);
-  const std::uint64_t wordB = kOnes * static_cast<unsigned char>(b);
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, in + i, 8);
-    if (HasSpecialByte(word, wordA, wordB)) break;
-    std::memcpy(out + i, &word, 8);
-  }
-  for (; i < size; ++i) {
-    auto c = static_cast<unsigned char>(in[i]);
-    if (c < 0x20 || c >= 0x7F || in[i] == a || in[i] == b) return i;
-    out[i] = in[i];
-  }
-  return size;
+}
+
+// A whole field's text without trailing blanks and NULs, and whether that part is all plain.
+struct FieldScan {
+  std::size_t kept;
+  bool plain;
+};
+
+// The word-wide forms of the field and number scans below: the same answers, and the same first bytes
+// written (the SSE2 forms write up to 16 bytes more).
+inline FieldScan ScanFieldWords(char* out, const char* in, std::size_t width, char a, char b) {
+  std::memcpy(out, in, width);
+  std::size_t kept = WithoutTrailingBlanks(std::string_view(in, width)).size();
+  return {kept, CopyPlainRunWords(out, in, kept, a, b) == kept};
+}
+
+inline std::size_t CopyNumberWords(char* out, const char* in, std::size_t width, char a, char b) {
+  std::string_view text = WithoutBlanks(std::string_view(in, width));
+  if (text.empty()) return 0;
+  return CopyPlainRunWords(out, text.data(), text.size(), a, b) == text.size() ? text.size() : SIZE_MAX;
+}
+
+inline std::size_t CopyPlainNumberWords(char* out, const char* in, std::size_t width) {
+  std::string_view text = WithoutBlanks(std::string_view(in, width));
+  if (text.empty()) return 0;
+  if (!IsPlainNumber(text)) return SIZE_MAX;
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
 }
 
 #if defined(__SSE2__)
 // A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
 // length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
 // ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
-struct FieldScan {
-  std::size_t kept;
-  bool plain;
-};
-inline FieldScan ScanField(char* out, const char* in, std::size_t width, char a, char b) {
+inline FieldScan ScanFieldSse2(char* out, const char* in, std::size_t width, char a, char b) {
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   const __m128i blank = _mm_set1_epi8(' ');
@@ -137,7 +176,7 @@ VORN_SCAN_INLINE NumberWindow NumberWindowOf(const char* in, std::size_t width) 
 
 // A stored number's text without the blanks (and NULs) around it, copied to `out` (16 writable): answers
 // its length, or SIZE_MAX when a byte of it is not plain (a control, DEL, a high byte, `a` or `b`).
-VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b) {
+VORN_SCAN_INLINE std::size_t CopyNumberSse2(char* out, const char* in, std::size_t width, char a, char b) {
   NumberWindow w = NumberWindowOf(in, width);
   if (w.last == 0) return 0;
   if ((SpecialBytes(w.bytes, _mm_set1_epi8(a), _mm_set1_epi8(b)) & w.mask) != 0) return SIZE_MAX;
@@ -147,7 +186,7 @@ VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t w
 
 // The same for a number already in its plain form (IsPlainNumber: a minus or none, digits without a
 // leading zero, at most one point with digits on both sides): SIZE_MAX for any other text.
-VORN_SCAN_INLINE std::size_t CopyPlainNumber(char* out, const char* in, std::size_t width) {
+VORN_SCAN_INLINE std::size_t CopyPlainNumberSse2(char* out, const char* in, std::size_t width) {
   NumberWindow w = NumberWindowOf(in, width);
   if (w.last == 0) return 0;
   auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
@@ -165,5 +204,32 @@ VORN_SCAN_INLINE std::size_t CopyPlainNumber(char* out, const char* in, std::siz
   return last - first;
 }
 #endif
+
+// A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable).
+VORN_SCAN_INLINE FieldScan ScanField(char* out, const char* in, std::size_t width, char a, char b) {
+#if defined(__SSE2__)
+  return ScanFieldSse2(out, in, width, a, b);
+#else
+  return ScanFieldWords(out, in, width, a, b);
+#endif
+}
+
+// A stored number of at most 16 bytes (16 past it readable), copied without its blanks: its length, 0 for
+// none, SIZE_MAX when its rule does not let it through as it stands.
+VORN_SCAN_INLINE std::size_t CopyNumber(char* out, const char* in, std::size_t width, char a, char b) {
+#if defined(__SSE2__)
+  return CopyNumberSse2(out, in, width, a, b);
+#else
+  return CopyNumberWords(out, in, width, a, b);
+#endif
+}
+
+VORN_SCAN_INLINE std::size_t CopyPlainNumber(char* out, const char* in, std::size_t width) {
+#if defined(__SSE2__)
+  return CopyPlainNumberSse2(out, in, width);
+#else
+  return CopyPlainNumberWords(out, in, width);
+#endif
+}
 
 }  // namespace vorn

@@ -1,5 +1,5 @@
 // The exports' byte checks against plain rules: which eight digits are a calendar day, as the standard
-// library's calendar says.
+// library's calendar says; and the SSE2 scans against their word-wide forms.
 #include "reports/export_scan.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,60 @@ TEST(IsCalendarDate, WantsEightDigits) {
                            "/0240101", ":0240101", "2024010:"})
     EXPECT_FALSE(IsCalendarDate(text)) << text;
 }
+
+
+#if defined(__SSE2__)
+// The SSE2 scans and their word-wide forms give the same answers and write the same bytes, on random texts
+// of the bytes that matter to them: blanks and NULs (trimmed), digits, signs and points (numbers), both
+// formats' special bytes, controls, DEL and high bytes.
+TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
+  const std::string alphabet("  \0\0" "0123456789" "0-+.-." "\",\\;" "\t\n\r\x01\x7F" "\x80\xE9\xFF" "aZ", 34);
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const char specials[][2] = {{',', '"'}, {';', '"'}, {'"', '\\'}};
+  for (int round = 0; round < 200000; ++round) {
+    std::size_t width = next() % (round % 4 == 0 ? 48 : 17);
+    std::string in(width + 16, 'x');  // 16 readable bytes past the text, as in the read buffer
+    for (std::size_t i = 0; i < width; ++i) in[i] = alphabet[next() % alphabet.size()];
+    // Texts of one kind of byte (all blanks, all digits) come more often than chance gives them.
+    if (round % 7 == 0)
+      for (std::size_t i = 0; i < width; ++i) in[i] = "0123456789"[next() % 10];
+    const char* special = specials[round % 3];
+    std::string sse(width + 32, '?'), words(width + 32, '?');
+    std::string_view text(in.data(), width);
+
+    FieldScan a = ScanFieldSse2(sse.data(), in.data(), width, special[0], special[1]);
+    FieldScan b = ScanFieldWords(words.data(), in.data(), width, special[0], special[1]);
+    ASSERT_EQ(a.kept, b.kept) << text;
+    ASSERT_EQ(a.plain, b.plain) << text;
+    ASSERT_EQ(sse.substr(0, a.kept), words.substr(0, b.kept)) << text;
+
+    for (bool readable : {false, true}) {
+      std::size_t runA = CopyPlainRunSse2(sse.data(), in.data(), width, special[0], special[1], readable);
+      std::size_t runB = CopyPlainRunWords(words.data(), in.data(), width, special[0], special[1]);
+      ASSERT_EQ(runA, runB) << text;
+      ASSERT_EQ(sse.substr(0, runA), words.substr(0, runB)) << text;
+    }
+
+    if (width > 16) continue;
+    std::size_t numberA = CopyNumberSse2(sse.data(), in.data(), width, special[0], special[1]);
+    std::size_t numberB = CopyNumberWords(words.data(), in.data(), width, special[0], special[1]);
+    ASSERT_EQ(numberA, numberB) << text;
+    if (numberA != SIZE_MAX) {
+      ASSERT_EQ(sse.substr(0, numberA), words.substr(0, numberB)) << text;
+    }
+    std::size_t plainA = CopyPlainNumberSse2(sse.data(), in.data(), width);
+    std::size_t plainB = CopyPlainNumberWords(words.data(), in.data(), width);
+    ASSERT_EQ(plainA, plainB) << text;
+    if (plainA != SIZE_MAX) {
+      ASSERT_EQ(sse.substr(0, plainA), words.substr(0, plainB)) << text;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vorn
