@@ -25,7 +25,7 @@ FileKind AskForFileType(Run& run, std::string_view wideType) {
   screen.ShowCursor();
   FileKind kind = FileKind::NotRecognised;
   if (UpperKey(screen.WaitKey(skip)) == 'N') {
-    std::string type = "What type of should " + path + " be dumped as (Dbf, nTx, Ndx, Fdx, Idx)? ";
+    std::string type = "What type of should " + path + " be dumped as (" + KindChoices() + ")? ";
     ConsoleWrite(run, "\r\n" + type);
     kind = KindOfLetter(UpperKey(screen.WaitKey(type)));
   }

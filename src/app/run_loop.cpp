@@ -104,43 +104,62 @@ std::string_view TypeName(const CurrentFile& current) {
   return current.recognised && row != nullptr ? row->typeName : std::string_view();
 }
 
-void ReportByKind(Run& run) {
+void ReportTable(Run& run) {
   CurrentFile& current = run.current;
-  switch (current.kind) {
-    case FileKind::Dbf: {
-      DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
-      // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
-      // redirected output still holds the stored bytes.
-      TableCodePageChoice choice = ChooseTableCodePage(run, table, run.options.allVersions);
-      CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
-      std::vector<std::string> notes;
-      if (!choice.cpgPath.empty())
-        notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
-      ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
-                           ReadingOf(run.options), notes);
-      if (run.options.dump)
-        DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
-                    DumpOptionsOf(run.options, codePage));
-      break;
-    }
-    case FileKind::Ntx:
-      ReportNtxHeader(run.writer, ReadNtxHeader(current.file), TypeName(current), current.foundName,
-                      IndexCodePage(run));
-      break;
-    case FileKind::Ndx:
-      ReportNdxHeader(run.writer, ReadNdxHeader(current.file), TypeName(current), current.foundName,
-                      IndexCodePage(run));
-      break;
-    case FileKind::Idx:
-      // Only the wider recognition knows the FoxPro index; without it the answer "I" gives no report.
-      if (run.options.allVersions)
-        ReportIdxHeader(run.writer, ReadIdxHeader(current.file), TypeName(current), current.foundName,
-                        IndexCodePage(run));
-      break;
-    case FileKind::Fdx:
-    case FileKind::NotRecognised:
-      break;  // no report for these
-  }
+  DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
+  // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
+  // redirected output still holds the stored bytes.
+  TableCodePageChoice choice = ChooseTableCodePage(run, table, run.options.allVersions);
+  CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
+  std::vector<std::string> notes;
+  if (!choice.cpgPath.empty())
+    notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
+  ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
+                       ReadingOf(run.options), notes);
+  if (run.options.dump)
+    DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
+                DumpOptionsOf(run.options, codePage));
+}
+
+void ReportNtx(Run& run) {
+  ReportNtxHeader(run.writer, ReadNtxHeader(run.current.file), TypeName(run.current), run.current.foundName,
+                  IndexCodePage(run));
+}
+
+void ReportNdx(Run& run) {
+  ReportNdxHeader(run.writer, ReadNdxHeader(run.current.file), TypeName(run.current), run.current.foundName,
+                  IndexCodePage(run));
+}
+
+void ReportIdx(Run& run) {
+  ReportIdxHeader(run.writer, ReadIdxHeader(run.current.file), TypeName(run.current), run.current.foundName,
+                  IndexCodePage(run));
+}
+
+// The report of each kind of the kind table; null for a kind that has none.
+struct KindReport {
+  FileKind kind;
+  void (*report)(Run& run);
+};
+constexpr KindReport kKindReports[] = {
+    {FileKind::Dbf, ReportTable}, {FileKind::Ntx, ReportNtx}, {FileKind::Ndx, ReportNdx},
+    {FileKind::Fdx, nullptr},     {FileKind::Idx, ReportIdx},
+};
+constexpr bool EveryKindHasItsReportRow() {
+  if (std::size(kKindReports) != kFileKinds.size()) return false;
+  for (std::size_t i = 0; i < kFileKinds.size(); ++i)
+    if (kKindReports[i].kind != kFileKinds[i].kind) return false;
+  return true;
+}
+static_assert(EveryKindHasItsReportRow(), "a row of kKindReports for each row of kFileKinds, in its order");
+
+void ReportByKind(Run& run) {
+  const FileKindRow* row = KindRow(run.current.kind);
+  if (row == nullptr) return;
+  // A kind only the wider recognition knows gives no report without it, even when the user names it.
+  if (row->wideOnly && !run.options.allVersions) return;
+  void (*report)(Run&) = kKindReports[static_cast<std::size_t>(row - kFileKinds.data())].report;
+  if (report != nullptr) report(run);
 }
 
 // One line on standard error, for the exports, whose standard output holds nothing but data.

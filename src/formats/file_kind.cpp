@@ -2,6 +2,7 @@
 #include "formats/file_kind.h"
 
 #include <algorithm>
+#include <string>
 
 #include "formats/dbf_table.h"
 #include "formats/dbf_versions.h"
@@ -9,18 +10,43 @@
 
 namespace vorn {
 
-// The start of a file that the tests look at: as much as the most demanding of them needs.
+// The start of a file that the plain tests look at: as much as the most demanding of them needs.
 constexpr std::size_t kIdentifiedBytes =
     std::max_element(kFileKinds.begin(), kFileKinds.end(), [](const FileKindRow& a, const FileKindRow& b) {
       return a.sizeNeeded < b.sizeNeeded;
     })->sizeNeeded;
 
-namespace {
+namespace file_kinds {
+
+// Any later table version, by the consistency of its header.
+bool IsAnyTable(FileReader& file) { return ConsistentTableForm(ReadHeaderBytes(file)).has_value(); }
 
 // The wider listing names a table's version, also of a table the plain test knows.
-std::string_view VersionNote(std::uint8_t version, DescriptorForm form) {
+std::string_view TableVersionNote(FileReader& file) {
+  DescriptorForm form = ConsistentTableForm(ReadHeaderBytes(file)).value_or(DescriptorForm::Dbase);
+  std::uint8_t version = ReadStartBlock<kDbfVersionOffset + 1>(file)[kDbfVersionOffset];
   std::string_view note = DbfVersionNote(version, form == DescriptorForm::Dbase7);
   return note.empty() ? UnknownVersionNote(version) : note;
+}
+
+bool IsIdx(FileReader& file) {
+  std::array<std::uint8_t, kCompactIdxHeaderSize> start = ReadStartBlock<kCompactIdxHeaderSize>(file);
+  return IsIdxIndex(start, file.size);
+}
+
+// A file that both wider index tests take is read as an IDX, whose test is the stricter.
+bool IsLaterNdx(FileReader& file) {
+  std::array<std::uint8_t, kCompactIdxHeaderSize> start = ReadStartBlock<kCompactIdxHeaderSize>(file);
+  return IsLaterNdxIndex(start, file.size) && !IsIdxIndex(start, file.size);
+}
+
+}  // namespace file_kinds
+
+namespace {
+
+Identification Identified(const FileKindRow& row, FileReader& file, Recognition recognition) {
+  if (recognition == Recognition::Wide && row.wideNote != nullptr) return {row.kind, row.wideNote(file)};
+  return {row.kind, row.typeNote};
 }
 
 }  // namespace
@@ -29,20 +55,11 @@ Identification IdentifyFile(FileReader& file, Recognition recognition) {
   std::array<std::uint8_t, kIdentifiedBytes> start = ReadStartBlock<kIdentifiedBytes>(file);
   for (const FileKindRow& row : kFileKinds) {
     if (row.test == nullptr || file.size < row.sizeNeeded || !row.test(start)) continue;
-    if (row.kind == FileKind::Dbf && recognition == Recognition::Wide) {
-      std::vector<std::uint8_t> header = ReadHeaderBytes(file);
-      return {row.kind, VersionNote(start[kDbfVersionOffset],
-                                    ConsistentTableForm(header).value_or(DescriptorForm::Dbase))};
-    }
-    return {row.kind, row.typeNote};
+    return Identified(row, file, recognition);
   }
   if (recognition == Recognition::Plain) return {};
-  std::vector<std::uint8_t> header = ReadHeaderBytes(file);
-  if (std::optional<DescriptorForm> form = ConsistentTableForm(header))
-    return {FileKind::Dbf, VersionNote(header[kDbfVersionOffset], *form)};
-  std::array<std::uint8_t, kCompactIdxHeaderSize> indexStart = ReadStartBlock<kCompactIdxHeaderSize>(file);
-  if (IsIdxIndex(indexStart, file.size)) return {FileKind::Idx, KindRow(FileKind::Idx)->typeNote};
-  if (IsLaterNdxIndex(indexStart, file.size)) return {FileKind::Ndx, KindRow(FileKind::Ndx)->typeNote};
+  for (const FileKindRow& row : kFileKinds)
+    if (row.wideTest != nullptr && row.wideTest(file)) return Identified(row, file, recognition);
   return {};
 }
 
@@ -56,6 +73,15 @@ FileKind KindOfLetter(char letter) {
   for (const FileKindRow& row : kFileKinds)
     if (row.letter == letter) return row.kind;
   return FileKind::NotRecognised;
+}
+
+std::string KindChoices() {
+  std::string choices;
+  for (const FileKindRow& row : kFileKinds) {
+    if (!choices.empty()) choices += ", ";
+    choices += row.questionWord;
+  }
+  return choices;
 }
 
 }  // namespace vorn

@@ -1,9 +1,17 @@
-// The kinds of file VORN knows, as one table in the order the tests run: the first test that holds decides.
+// The kinds of file VORN knows, as one table: each row holds a kind's letter at the type question, its
+// labels, the bytes its plain test needs, its plain test and its wider test (/x). Identification, the
+// question's letters and the report each kind gets (the app's table keyed by these rows) all come from it;
+// a new kind is a decoder, a report and a row.
+//
+// The plain tests run in the table's order and the first that holds decides; with /x, when none holds, the
+// wider tests run in the same order.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "bytes/file_reader.h"
@@ -15,24 +23,36 @@ enum class FileKind { Dbf, Ntx, Ndx, Fdx, Idx, NotRecognised };
 
 struct FileKindRow {
   FileKind kind;
-  char letter;                // the answer that names it at the type question
-  std::string_view typeName;  // the label of the /id listing and the index reports
+  char letter;                    // the answer that names it at the type question
+  std::string_view questionWord;  // how the question offers it, its letter in upper case
+  std::string_view typeName;      // the label of the /id listing and the index reports
   std::string_view typeNote;
-  std::size_t sizeNeeded;     // a shorter file fails the test
-  bool (*test)(std::span<const std::uint8_t> start);  // null for kinds only a user's answer names
+  std::size_t sizeNeeded;  // a shorter file fails the plain test
+  bool (*test)(std::span<const std::uint8_t> start);  // null for kinds only a user's answer or /x names
+  bool (*wideTest)(FileReader& file);                 // null for kinds /x knows no better
+  // The note /x lists for a file of the kind, when it is not typeNote (a table's version); null for none.
+  std::string_view (*wideNote)(FileReader& file);
+  bool wideOnly;  // reported only under /x, even when the user names it
 };
 
+namespace file_kinds {
+bool IsAnyTable(FileReader& file);
+std::string_view TableVersionNote(FileReader& file);
+bool IsIdx(FileReader& file);
+bool IsLaterNdx(FileReader& file);
+}  // namespace file_kinds
+
 inline constexpr std::array<FileKindRow, 5> kFileKinds = {{
-    {FileKind::Dbf, 'D', "DBF", "file", 64, IsDbfTable},
-    {FileKind::Ntx, 'T', "NTX", "(Clipper index)", 628, IsNtxIndex},
-    {FileKind::Ndx, 'N', "NDX", "(dBase III index)", 25, IsNdxIndex},
-    {FileKind::Fdx, 'F', "", "", 0, nullptr},
+    {FileKind::Dbf, 'D', "Dbf", "DBF", "file", 64, IsDbfTable, file_kinds::IsAnyTable, file_kinds::TableVersionNote,
+     false},
+    {FileKind::Ntx, 'T', "nTx", "NTX", "(Clipper index)", 628, IsNtxIndex, nullptr, nullptr, false},
+    {FileKind::Ndx, 'N', "Ndx", "NDX", "(dBase III index)", 25, IsNdxIndex, file_kinds::IsLaterNdx, nullptr, false},
+    {FileKind::Fdx, 'F', "Fdx", "", "", 0, nullptr, nullptr, nullptr, false},
     // Recognised by content only by the wider tests; its labels show only then.
-    {FileKind::Idx, 'I', "IDX", "(FoxPro index)", 0, nullptr},
+    {FileKind::Idx, 'I', "Idx", "IDX", "(FoxPro index)", 0, nullptr, file_kinds::IsIdx, nullptr, true},
 }};
 
-// Plain: the three tests of the table above. Wide: when none holds, also every later table version (by the
-// consistency of its header), FoxPro IDX indexes and NDX indexes as xbase64 writes them.
+// Plain: the plain tests of the table. Wide: when none holds, also the wider tests.
 enum class Recognition { Plain, Wide };
 
 struct Identification {
@@ -48,5 +68,8 @@ const FileKindRow* KindRow(FileKind kind);
 
 // The kind a letter names (upper case); NotRecognised for any other.
 FileKind KindOfLetter(char letter);
+
+// The kinds as the type question offers them: "Dbf, nTx, Ndx, Fdx, Idx".
+std::string KindChoices();
 
 }  // namespace vorn

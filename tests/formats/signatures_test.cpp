@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/file_builders.h"
+#include "support/fake_platform.h"
+#include "support/fake_run.h"
 
 namespace vorn {
 namespace {
@@ -111,6 +113,30 @@ TEST(Signature, ZerosAndShortFilesPassNothing) {
       EXPECT_EQ(Judge(c.kind, cut), size == c.cut + 1) << size;
     }
   }
+}
+
+// A compact IDX header can also read as a later NDX header (its root a block number, its free list a block
+// count); /x takes it as the IDX it is, whatever the order of the table's rows.
+TEST(Signature, AFileBothWiderIndexTestsTakeIsAnIdx) {
+  Bytes file(768 * 1024, 0);
+  auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(0, 1024);   // IDX: the root node's offset; NDX: the root block
+  put32(4, 1536);   // IDX: the free list; NDX: the count of blocks
+  file[8] = 1;      // NDX: reserved, so that the plain NDX test fails
+  file[12] = 10;    // the key's length
+  file[14] = 0x20;  // IDX: compact; NDX: keys per block
+  file[24] = 'K';   // NDX: the key expression
+  file[502] = 0;    // IDX: ascending
+  file[510] = 1;    // IDX: the key pool's length
+  file[512] = 'K';  // IDX: the key expression
+  EXPECT_TRUE(IsIdxIndex(file, file.size()));
+  EXPECT_TRUE(IsLaterNdxIndex(file, file.size()));
+  testing::FakePlatform platform;
+  platform.AddFile("BOTH.IDX", file);
+  testing::FakeRunResult result = testing::RunFake(platform, {"/x", "/id", "both.idx"});
+  EXPECT_NE(result.output.find("BOTH.IDX         IDX (FoxPro index)"), std::string::npos) << result.output;
 }
 
 }  // namespace
