@@ -65,7 +65,6 @@ TableCodePageChoice ChooseTableCodePage(Run& run, const DbfTable& table, bool ev
     if (OpenReader(file, run.platform.files, cpg)) {
       std::array<std::uint8_t, 80> line{};
       std::size_t length = ReadBytes(file, line);
-      CloseReader(file);
       std::optional<CodePage> named =
           CodePageOfCpgLine(std::string_view(reinterpret_cast<const char*>(line.data()), length));
       if (named && run.platform.characters.Convert(named->name, "UTF-8", "A")) return {*named, {}, {}};
@@ -229,7 +228,6 @@ void ExportTable(Run& run) {
   options.separator = run.options.csvSeparator;
   options.withDeleted = run.options.withDeleted;
   ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options);
-  if (memos.file != nullptr) CloseMemoFile(memo);
 }
 
 // An export takes tables only, as /x recognises them; anything else is told on standard error.

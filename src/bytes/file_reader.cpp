@@ -3,8 +3,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vorn {
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+  if (this == &other) return *this;
+  CloseReader(*this);
+  files = other.files;
+  handle = std::exchange(other.handle, kNoFile);
+  size = std::exchange(other.size, 0);
+  position = std::exchange(other.position, 0);
+  buffer = std::move(other.buffer);
+  bufferStart = std::exchange(other.bufferStart, 0);
+  bufferLength = std::exchange(other.bufferLength, 0);
+  return *this;
+}
+
+FileReader::~FileReader() { CloseReader(*this); }
 
 bool OpenReader(FileReader& reader, FileSystem& files, std::string_view path) {
   CloseReader(reader);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -24,7 +25,17 @@ constexpr std::size_t kReadBufferSize = 64 * 1024;
 // up to 15 bytes past the end of a view without leaving the buffer.
 constexpr std::size_t kReadSlack = 16;
 
+// Owns its open file: the destructor closes it, a move hands it on, and it cannot be copied, so a file is
+// closed exactly once whichever way its reader's scope ends. CloseReader closes it early (a reader used for
+// one file after another).
 struct FileReader {
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  FileReader(FileReader&& other) noexcept { *this = std::move(other); }
+  FileReader& operator=(FileReader&& other) noexcept;
+  ~FileReader();
+
   FileSystem* files = nullptr;
   FileHandle handle = kNoFile;
   std::uint64_t size = 0;

@@ -47,8 +47,6 @@ bool OpenMemoFile(MemoFile& memo, FileSystem& files, std::string_view path, bool
   return true;
 }
 
-void CloseMemoFile(MemoFile& memo) { CloseReader(memo.reader); }
-
 std::optional<std::uint64_t> MemoBlockOf(std::string_view stored) {
   if (stored.size() == 4) {
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()), 4);

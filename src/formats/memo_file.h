@@ -34,9 +34,8 @@ struct MemoPlace {
 };
 
 // Opens the memo file at `path`, of the form its extension (.fpt or .dbt) names. False when it cannot be
-// opened.
+// opened. The memo file closes with its reader.
 bool OpenMemoFile(MemoFile& memo, FileSystem& files, std::string_view path, bool foxPro);
-void CloseMemoFile(MemoFile& memo);
 
 // A memo reference as a table field stores it: 10 digits (blanks before them), or a block number of 4 bytes,
 // least significant first. 0 (or blanks) means no memo; nothing when the field holds neither.

@@ -348,7 +348,6 @@ void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, s
   }
 
   ReportWriter(writer, 2, "");
-  CloseReader(records);
 }
 
 }  // namespace vorn

@@ -445,7 +445,6 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
       held = ExportTable<JsonFormat>(writer, records, table, currentPath, names, memos, text, options);
       break;
   }
-  CloseReader(records);
   if (table.header.recordCount > held.whole)
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
                              std::to_string(table.header.recordCount) + " records, the file holds " +
