@@ -9,14 +9,12 @@
 
 namespace vorn {
 
-BufferedOutput::BufferedOutput() {
+BufferedOutput::BufferedOutput(OutputSink& sink) : sink_(sink) {
   buffers_[0] = std::make_unique<char[]>(kMaxReserve);
   buffer_ = buffers_[0].get();
 }
 
-BufferedOutput::~BufferedOutput() { Close(); }
-
-void BufferedOutput::Close() {
+BufferedOutput::~BufferedOutput() {
   Flush();
   if (!writer_.joinable()) return;
   {
@@ -30,7 +28,7 @@ void BufferedOutput::Close() {
 bool BufferedOutput::Flush() {
   bool complete = !std::exchange(unanswered_, false);
   if (mode_ != Mode::Background) {
-    complete = (used_ == 0 || Deliver(buffer_, used_)) && complete;
+    complete = (used_ == 0 || sink_.Deliver(buffer_, used_)) && complete;
     used_ = 0;
     fillStart_ = std::chrono::steady_clock::now();
     return complete;
@@ -47,7 +45,7 @@ bool BufferedOutput::HandOver() {
   // Only output that comes fast gains from the thread: a buffer that filled slowly (a listing of many small
   // files, say) is written in place, and the next one is judged again. The system is asked once.
   if (mode_ == Mode::Undecided && std::chrono::steady_clock::now() - fillStart_ < kQuickFill) {
-    mode_ = DeliversInBackground() ? Mode::Background : Mode::InPlace;
+    mode_ = sink_.DeliversInBackground() ? Mode::Background : Mode::InPlace;
     if (mode_ == Mode::Background) {
       // A system that will not start one more thread (a limit on processes or on address space) still
       // gets the output, written in place.
@@ -110,7 +108,7 @@ void BufferedOutput::WriteInBackground() {
       pieces[i] = {buffers_[slot].get(), lengths_[slot]};
     }
     guard.unlock();
-    bool complete = DeliverAll(std::span<const Piece>(pieces, count));
+    bool complete = sink_.DeliverAll(std::span<const Piece>(pieces, count));
     guard.lock();
     backgroundFailed_ = backgroundFailed_ || !complete;
     written_ += count;
@@ -119,9 +117,15 @@ void BufferedOutput::WriteInBackground() {
   }
 }
 
-bool BufferedOutput::DeliverAll(std::span<const Piece> pieces) {
+bool OutputSink::DeliverAll(std::span<const Piece> pieces) {
   bool complete = true;
   for (const Piece& piece : pieces) complete = Deliver(piece.bytes, piece.count) && complete;
+  return complete;
+}
+
+bool BufferedOutput::WriteError(std::string_view bytes) {
+  bool complete = Flush();
+  sink_.WriteError(bytes);
   return complete;
 }
 

@@ -15,21 +15,16 @@
 
 namespace vorn {
 
-class BufferedOutput : public ReportOutput {
+// Where the buffer's bytes go: the system's standard output and standard error. The buffer holds a sink
+// rather than being derived from by one, so that its destructor, which flushes, never delivers into a
+// system output that is already half destroyed.
+class OutputSink {
  public:
-  BufferedOutput();
-  ~BufferedOutput() override;
+  virtual ~OutputSink() = default;
 
-  bool Write(std::string_view bytes) override;
-  // Everything written so far has reached the system when it returns, also what a background write held.
-  bool Flush() override;
-  void FlushAside() override;
-  std::span<char> Reserve(std::size_t atLeast) override;
-  bool Commit(std::size_t count) override;
-
- protected:
+  virtual bool IsCharacterDevice() = 0;
   // Writes the `count` buffered bytes to standard output (they may be changed in place first); false when
-  // not all of them went. A system's output calls Close in its own destructor, while Deliver still is its.
+  // not all of them went.
   virtual bool Deliver(char* bytes, std::size_t count) = 0;
   // Several buffer loads in order, from the writing thread: one Deliver each unless the system can write
   // them with one call (fewer, larger writes cost the system less).
@@ -41,10 +36,31 @@ class BufferedOutput : public ReportOutput {
   // Whether Deliver may run on the writing thread (never for a terminal, whose text must reach it in step
   // with the screen's); asked once, when a first buffer fills fast.
   virtual bool DeliversInBackground() { return false; }
-  // Flushes, and ends the writing thread if one was started; what it still writes is not told.
-  void Close();
+  // Standard error, once the buffer has been flushed.
+  virtual void WriteError(std::string_view bytes) = 0;
+};
+
+class BufferedOutput final : public ReportOutput {
+ public:
+  // `sink` must outlive the buffer.
+  explicit BufferedOutput(OutputSink& sink);
+  // Flushes what is left and ends the writing thread, if one was started; what it still writes is not told.
+  ~BufferedOutput() override;
+  BufferedOutput(const BufferedOutput&) = delete;
+  BufferedOutput& operator=(const BufferedOutput&) = delete;
+
+  bool IsCharacterDevice() override { return sink_.IsCharacterDevice(); }
+  bool WriteError(std::string_view bytes) override;
+  bool Write(std::string_view bytes) override;
+  // Everything written so far has reached the system when it returns, also what a background write held.
+  bool Flush() override;
+  void FlushAside() override;
+  std::span<char> Reserve(std::size_t atLeast) override;
+  bool Commit(std::size_t count) override;
 
  private:
+  using Piece = OutputSink::Piece;
+
   // Eight buffers, and each side that waits is woken only when half of them are ready for it: a wake-up
   // costs more than a buffer's write, so neither side should be woken for every single buffer.
   static constexpr std::size_t kBuffers = 8;
@@ -56,6 +72,7 @@ class BufferedOutput : public ReportOutput {
   void WriteInBackground();
   bool WaitUntilWritten();
 
+  OutputSink& sink_;
   std::unique_ptr<char[]> buffers_[kBuffers];
   char* buffer_ = nullptr;  // the one filling
   std::size_t used_ = 0;

@@ -30,21 +30,16 @@ struct Delivered {
 };
 
 // Keeps what it is given; slow now and then, so the filling side runs ahead and has to wait.
-class RecordingOutput : public BufferedOutput {
+class RecordingSink : public OutputSink {
  public:
-  RecordingOutput(Delivered& delivered, bool background, int failingDelivery = -1)
+  RecordingSink(Delivered& delivered, bool background, int failingDelivery = -1)
       : delivered_(delivered), background_(background), failingDelivery_(failingDelivery) {}
-  ~RecordingOutput() override { Close(); }
 
   bool IsCharacterDevice() override { return false; }
-  bool WriteError(std::string_view bytes) override {
-    bool complete = Flush();
+  void WriteError(std::string_view bytes) override {
     std::lock_guard<std::mutex> guard(delivered_.lock);
     delivered_.bytes += "<error:" + std::string(bytes) + ">";
-    return complete;
   }
-
- protected:
   bool Deliver(char* bytes, std::size_t count) override {
     std::lock_guard<std::mutex> guard(delivered_.lock);
     int number = delivered_.deliveries++;
@@ -61,6 +56,14 @@ class RecordingOutput : public BufferedOutput {
   bool background_;
   int failingDelivery_;
   std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// The buffer over a recording sink, the sink first so that it outlives the buffer's last flush.
+struct RecordingOutput {
+  RecordingOutput(Delivered& delivered, bool background, int failingDelivery = -1)
+      : sink(delivered, background, failingDelivery), output(sink) {}
+  RecordingSink sink;
+  BufferedOutput output;
 };
 
 // Megabytes compared without printing them when they differ: where they part, and the lengths.
@@ -95,7 +98,8 @@ TEST(BufferedOutput, EveryByteArrivesOnceAndInOrder) {
   for (bool background : {false, true}) {
     SCOPED_TRACE(background ? "written on the writing thread" : "written in place");
     Delivered delivered;
-    RecordingOutput output(delivered, background);
+    RecordingOutput recording(delivered, background);
+    BufferedOutput& output = recording.output;
     std::vector<bool> answers;
     std::string expected = WriteMany(output, answers);
     // Flushed: all of it is there before anything else is written.
@@ -113,7 +117,8 @@ TEST(BufferedOutput, AFailedWriteIsToldExactlyOnce) {
   for (bool background : {false, true}) {
     SCOPED_TRACE(background ? "written on the writing thread" : "written in place");
     Delivered delivered;
-    RecordingOutput output(delivered, background, /*failingDelivery=*/3);
+    RecordingOutput recording(delivered, background, /*failingDelivery=*/3);
+    BufferedOutput& output = recording.output;
     std::vector<bool> answers;
     WriteMany(output, answers);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), false), 1);
@@ -126,7 +131,8 @@ TEST(BufferedOutput, AFailureMetByAFlushAsideIsAnsweredNext) {
   for (bool background : {false, true}) {
     SCOPED_TRACE(background ? "written on the writing thread" : "written in place");
     Delivered delivered;
-    RecordingOutput output(delivered, background, /*failingDelivery=*/0);
+    RecordingOutput recording(delivered, background, /*failingDelivery=*/0);
+    BufferedOutput& output = recording.output;
     EXPECT_TRUE(output.Write("lost"));
     output.FlushAside();
     EXPECT_FALSE(output.Flush());
@@ -137,7 +143,8 @@ TEST(BufferedOutput, AFailureMetByAFlushAsideIsAnsweredNext) {
 TEST(BufferedOutput, OutputThatComesSlowlyIsWrittenInPlace) {
   // A listing of many small files fills a buffer in tens of milliseconds: no thread is worth it there.
   Delivered delivered;
-  RecordingOutput output(delivered, true);
+  RecordingOutput recording(delivered, true);
+  BufferedOutput& output = recording.output;
   std::string expected;
   for (int i = 0; i < 5; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -154,7 +161,8 @@ TEST(BufferedOutput, WhatIsStillBufferedAtTheEndIsWritten) {
   Delivered delivered;
   std::string expected;
   {
-    RecordingOutput output(delivered, true);
+    RecordingOutput recording(delivered, true);
+    BufferedOutput& output = recording.output;
     std::vector<bool> answers;
     expected = WriteMany(output, answers);
     std::string last(kMaxReserve + 10, 'z');  // a full buffer handed over, and a part one behind it

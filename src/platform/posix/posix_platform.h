@@ -13,7 +13,8 @@ namespace vorn {
 
 struct PosixPlatform {
   StandardDescriptors standard;  // first: before anything else opens a file
-  PosixReportOutput output{standard.outputWasClosed};
+  PosixOutputSink sink{standard.outputWasClosed};
+  BufferedOutput output{sink};  // after its sink, so that its last flush reaches a whole one
   PosixScreen screen{output};
   PosixFiles files;
   PosixCharacters characters;

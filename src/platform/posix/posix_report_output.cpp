@@ -14,11 +14,9 @@
 
 namespace vorn {
 
-PosixReportOutput::PosixReportOutput(bool closed) : isTerminal_(isatty(1) == 1), closed_(closed) {}
+PosixOutputSink::PosixOutputSink(bool closed) : isTerminal_(isatty(1) == 1), closed_(closed) {}
 
-PosixReportOutput::~PosixReportOutput() { Close(); }
-
-bool PosixReportOutput::IsCharacterDevice() {
+bool PosixOutputSink::IsCharacterDevice() {
   if (closed_) return false;  // neither cut nor paged: nobody would see it
   struct stat info {};
   return fstat(1, &info) == 0 && S_ISCHR(info.st_mode);
@@ -27,21 +25,21 @@ bool PosixReportOutput::IsCharacterDevice() {
 // Into a file, writing beside the filling pays (a gigabyte dump in about two thirds of the time); into a
 // pipe it was slower, as the reader on the other end paces both anyway. A terminal's text is made safe and
 // written in step with the screen's.
-bool PosixReportOutput::DeliversInBackground() {
+bool PosixOutputSink::DeliversInBackground() {
   struct stat info {};
   return !closed_ && fstat(1, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool PosixReportOutput::Deliver(char* bytes, std::size_t count) {
+bool PosixOutputSink::Deliver(char* bytes, std::size_t count) {
   if (isTerminal_) MakeSafeForTerminal(bytes, count);
   return !closed_ && WriteAllRaw(1, bytes, count);
 }
 
 // One writev for the lot; what a short write left (a disk that filled, a size limit) goes as single writes.
-bool PosixReportOutput::DeliverAll(std::span<const Piece> pieces) {
+bool PosixOutputSink::DeliverAll(std::span<const Piece> pieces) {
   if (closed_) return false;
   constexpr std::size_t kMostPieces = 16;
-  if (pieces.size() > kMostPieces) return BufferedOutput::DeliverAll(pieces);
+  if (pieces.size() > kMostPieces) return OutputSink::DeliverAll(pieces);
   struct iovec vectors[kMostPieces];
   for (std::size_t i = 0; i < pieces.size(); ++i) vectors[i] = {pieces[i].bytes, pieces[i].count};
   ssize_t written;
@@ -58,12 +56,10 @@ bool PosixReportOutput::DeliverAll(std::span<const Piece> pieces) {
   return true;
 }
 
-bool PosixReportOutput::WriteError(std::string_view bytes) {
-  bool complete = Flush();
+void PosixOutputSink::WriteError(std::string_view bytes) {
   std::string text(bytes);
   if (isatty(2) == 1) MakeSafeForTerminal(text.data(), text.size());
   WriteAllRaw(2, text.data(), text.size());
-  return complete;
 }
 
 }  // namespace vorn

@@ -12,7 +12,8 @@
 namespace vorn {
 
 struct Win32Platform {
-  Win32ReportOutput output;
+  Win32OutputSink sink;
+  BufferedOutput output{sink};  // after its sink, so that its last flush reaches a whole one
   Win32Screen screen{output};
   Win32Files files;
   Win32Characters characters;

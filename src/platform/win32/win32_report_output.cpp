@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-Win32ReportOutput::Win32ReportOutput()
+Win32OutputSink::Win32OutputSink()
     : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       error_(GetStdHandle(STD_ERROR_HANDLE)),
       outputIsConsole_(IsConsole(output_)),
@@ -15,31 +15,29 @@ Win32ReportOutput::Win32ReportOutput()
       outputText_(output_),
       errorText_(error_) {}
 
-Win32ReportOutput::~Win32ReportOutput() {
-  Close();
+Win32OutputSink::~Win32OutputSink() {
   if (outputIsConsole_) outputText_.Finish();
   if (errorIsConsole_) errorText_.Finish();
 }
 
 // A console or NUL: as on other systems, NUL counts as the console too (paged, cut) though nobody sees it.
-bool Win32ReportOutput::IsCharacterDevice() {
+bool Win32OutputSink::IsCharacterDevice() {
   return output_ != nullptr && output_ != INVALID_HANDLE_VALUE && GetFileType(output_) == FILE_TYPE_CHAR;
 }
 
 // Into a file in the background, as on other systems; a pipe or the console (whose text is converted in
 // order, a character cut by a buffer's end carried to the next) in place.
-bool Win32ReportOutput::DeliversInBackground() {
+bool Win32OutputSink::DeliversInBackground() {
   return !outputIsConsole_ && output_ != nullptr && output_ != INVALID_HANDLE_VALUE && GetFileType(output_) == FILE_TYPE_DISK;
 }
 
-bool Win32ReportOutput::Deliver(char* bytes, std::size_t count) {
+bool Win32OutputSink::Deliver(char* bytes, std::size_t count) {
   if (!outputIsConsole_) return WriteAllBytes(output_, std::string_view(bytes, count));
   MakeSafeForTerminal(bytes, count);
   return outputText_.Write(std::string_view(bytes, count));
 }
 
-bool Win32ReportOutput::WriteError(std::string_view bytes) {
-  bool complete = Flush();
+void Win32OutputSink::WriteError(std::string_view bytes) {
   std::string text(bytes);
   if (errorIsConsole_) {
     MakeSafeForTerminal(text.data(), text.size());
@@ -47,7 +45,6 @@ bool Win32ReportOutput::WriteError(std::string_view bytes) {
   } else {
     WriteAllBytes(error_, text);
   }
-  return complete;
 }
 
 }  // namespace vorn

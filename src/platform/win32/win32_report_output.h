@@ -1,5 +1,5 @@
-// Standard output through the shared buffer, and standard error; on a console both show their text by the
-// character, with control bytes shown as "?".
+// Standard output and standard error of Windows, as the sink of the shared buffer; on a console both show
+// their text by the character, with control bytes shown as "?".
 #pragma once
 
 #include <windows.h>
@@ -9,19 +9,17 @@
 
 namespace vorn {
 
-class Win32ReportOutput : public BufferedOutput {
+class Win32OutputSink : public OutputSink {
  public:
-  Win32ReportOutput();
-  ~Win32ReportOutput() override;
-  Win32ReportOutput(const Win32ReportOutput&) = delete;
-  Win32ReportOutput& operator=(const Win32ReportOutput&) = delete;
+  Win32OutputSink();
+  ~Win32OutputSink() override;
+  Win32OutputSink(const Win32OutputSink&) = delete;
+  Win32OutputSink& operator=(const Win32OutputSink&) = delete;
 
   bool IsCharacterDevice() override;
-  bool WriteError(std::string_view bytes) override;
-
- protected:
   bool Deliver(char* bytes, std::size_t count) override;
   bool DeliversInBackground() override;
+  void WriteError(std::string_view bytes) override;
 
  private:
   HANDLE output_;
