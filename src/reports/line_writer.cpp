@@ -30,12 +30,6 @@ std::int32_t AddColumns(std::int32_t column, std::uint64_t characters) {
       std::min<std::uint64_t>(static_cast<std::uint64_t>(column) + characters, INT32_MAX));
 }
 
-void NoteWriteResult(LineWriter& writer, bool complete) {
-  if (complete || writer.writeFailed) return;
-  writer.writeFailed = true;
-  writer.output.WriteError("\r\n\r\nError writing to redirected file\r\n");
-}
-
 bool Write(LineWriter& writer, std::string_view bytes) { return bytes.empty() || writer.output.Write(bytes); }
 
 // The part of `text` that the console line still shows, and in `characters` how many characters that is.
@@ -89,6 +83,12 @@ void WriteText(LineWriter& writer, int breaks, std::string_view text, std::size_
 }
 
 }  // namespace
+
+void NoteWriteResult(LineWriter& writer, bool complete) {
+  if (complete || writer.writeFailed) return;
+  writer.writeFailed = true;
+  writer.output.WriteError("\r\n\r\nError writing to redirected file\r\n");
+}
 
 LineWriter::LineWriter(ReportOutput& output, Screen& screen)
     : output(output), screen(screen), redirected(!output.IsCharacterDevice()) {
@@ -239,42 +239,6 @@ void LinesInPlace::End() {
     writer_.column = AddColumns(writer_.column, lastLine);
   }
   writer_.lineHasRoom = writer_.column < writer_.lineWidth;
-}
-
-DataOut::DataOut(LineWriter& writer) : writer_(writer) {
-  assert(!writer.linesInPlaceOpen && "a LinesInPlace holds the writer");
-  writer_.linesInPlaceOpen = true;
-}
-
-void DataOut::Commit() {
-  if (regionStart_ == nullptr) return;
-  NoteWriteResult(writer_, writer_.output.Commit(static_cast<std::size_t>(cursor_ - regionStart_)));
-  regionStart_ = cursor_ = end_ = nullptr;
-}
-
-char* DataOut::RenewRoom(std::size_t count) {
-  assert(count <= kMaxRoom);
-  Commit();
-  std::span<char> room = writer_.output.Reserve(count + kRoomSlack);
-  regionStart_ = cursor_ = room.data();
-  end_ = room.data() + room.size();
-  return cursor_;
-}
-
-void DataOut::Append(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t piece = std::min(text.size(), kMaxRoom);
-    std::memcpy(Room(piece), text.data(), piece);
-    Advance(piece);
-    text.remove_prefix(piece);
-  }
-}
-
-void DataOut::End() {
-  if (ended_) return;
-  ended_ = true;
-  Commit();
-  writer_.linesInPlaceOpen = false;
 }
 
 }  // namespace vorn

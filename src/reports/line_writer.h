@@ -72,6 +72,9 @@ OutputTarget SwitchTarget(LineWriter& writer, OutputTarget target);
 // Flushes standard output at the end of the run, reporting a failure as any write does.
 void FinishReportOutput(LineWriter& writer);
 
+// Takes the answer of a write to the report output: the first failure is told on standard error, once.
+void NoteWriteResult(LineWriter& writer, bool complete);
+
 // Room() hands out this much more than asked, so a caller may copy in blocks of 16 past what it keeps.
 constexpr std::size_t kRoomSlack = 16;
 // The most one Room() call may ask for.
@@ -140,37 +143,6 @@ class LinesInPlace {
   std::uint64_t lines_ = 0;
   std::uint64_t lineCommitted_ = 0;  // bytes of the current line committed with an earlier region
   std::unique_ptr<char[]> discarded_;  // the null device's room: written, never kept
-  bool ended_ = false;
-};
-
-// Data written as it is, for exports: never cut, counted or paged, on the console too, and built straight in
-// the output buffer. A failed write is told as any other. No other writer call may come while it is open;
-// the destructor ends it.
-class DataOut {
- public:
-  explicit DataOut(LineWriter& writer);
-  ~DataOut() { End(); }
-  DataOut(const DataOut&) = delete;
-  DataOut& operator=(const DataOut&) = delete;
-
-  // At least `count` + kRoomSlack writable bytes; `count` is at most kMaxRoom.
-  char* Room(std::size_t count) {
-    if (count + kRoomSlack <= static_cast<std::size_t>(end_ - cursor_)) return cursor_;
-    return RenewRoom(count);
-  }
-  // Keeps the first `used` bytes written at the last Room().
-  void Advance(std::size_t used) { cursor_ += used; }
-  void Append(std::string_view text);
-  void End();
-
- private:
-  char* RenewRoom(std::size_t count);
-  void Commit();
-
-  LineWriter& writer_;
-  char* regionStart_ = nullptr;
-  char* cursor_ = nullptr;
-  char* end_ = nullptr;
   bool ended_ = false;
 };
 

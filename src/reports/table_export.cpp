@@ -18,6 +18,7 @@
 #include "formats/field_values.h"
 #include "formats/null_flags.h"
 #include "formats/record_fields.h"
+#include "reports/data_out.h"
 #include "reports/export_formats.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
@@ -62,9 +63,9 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
 template <typename Format>
 class Exporter {
  public:
-  Exporter(LineWriter& writer, const DbfTable& table, MemoSource& memos, const ExportText& text,
+  Exporter(DataOut& out, const DbfTable& table, MemoSource& memos, const ExportText& text,
            const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
-      : writer_(writer), out_(writer), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
+      : out_(out), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
         tablePath_(tablePath), fields_(ExportFields(table)) {
     bool first = !options.withDeleted;
     for (ExportField& field : fields_) {
@@ -154,8 +155,8 @@ class Exporter {
   }
 
   void End() {
+    if (!problem_.empty()) out_.TellAfterwards("vorn: " + names_.Name(tablePath_) + ": " + problem_ + "\n");
     out_.End();
-    if (!problem_.empty()) WriteProblem(writer_, "vorn: " + names_.Name(tablePath_) + ": " + problem_ + "\n");
   }
 
  private:
@@ -350,8 +351,7 @@ class Exporter {
     if (problem_.empty()) problem_ = problem;
   }
 
-  LineWriter& writer_;
-  DataOut out_;
+  DataOut& out_;
   MemoSource& memos_;
   const ExportText& text_;
   Format format_;
@@ -374,10 +374,10 @@ struct RecordsHeld {
 };
 
 template <typename Format>
-RecordsHeld ExportTable(LineWriter& writer, FileReader& records, const DbfTable& table, std::string_view currentPath,
+RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table, std::string_view currentPath,
                         TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                         const ExportOptions& options) {
-  Exporter<Format> exporter(writer, table, memos, text, options, names, currentPath);
+  Exporter<Format> exporter(out, table, memos, text, options, names, currentPath);
   exporter.Header();
   std::uint64_t recordSize = RecordBytes(table);
   // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
@@ -437,13 +437,16 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
     return;
   }
   RecordsHeld held;
-  switch (options.format) {
-    case ExportFormat::Csv:
-      held = ExportTable<CsvFormat>(writer, records, table, currentPath, names, memos, text, options);
-      break;
-    case ExportFormat::Json:
-      held = ExportTable<JsonFormat>(writer, records, table, currentPath, names, memos, text, options);
-      break;
+  {
+    DataOut out(writer);
+    switch (options.format) {
+      case ExportFormat::Csv:
+        held = ExportTable<CsvFormat>(out, records, table, currentPath, names, memos, text, options);
+        break;
+      case ExportFormat::Json:
+        held = ExportTable<JsonFormat>(out, records, table, currentPath, names, memos, text, options);
+        break;
+    }
   }
   if (table.header.recordCount > held.whole)
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
