@@ -1,13 +1,10 @@
 // A packed name is stored against the name before it in its block: a byte with the lengths of the prefix
 // and of the suffix the two share (15 and more continue in a varint), the length of the bytes between
-// them, and those bytes. "t00117.dbf" after "t00104.dbf" takes 4 bytes. Growth by doubling through
-// realloc; a failed allocation ends the run as a failed new would.
+// them, and those bytes. "t00117.dbf" after "t00104.dbf" takes 4 bytes.
 #include "platform/found_names.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace vorn {
@@ -18,16 +15,6 @@ namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::size_t kShortLength = 15;
 constexpr std::size_t kLongestCode = 1 + 3 * 10;  // the lengths' byte and three varints of 64 bits
-
-template <typename T>
-void Grow(T*& block, std::size_t& capacity, std::size_t needed) {
-  if (needed <= capacity) return;
-  std::size_t wanted = std::max<std::size_t>({needed, capacity * 2, 256});
-  void* grown = std::realloc(block, wanted * sizeof(T));
-  if (grown == nullptr) throw std::bad_alloc();
-  block = static_cast<T*>(grown);
-  capacity = wanted;
-}
 
 std::uint8_t* PutVarint(std::uint8_t* out, std::size_t value) {
   while (value >= 0x80) {
@@ -49,49 +36,28 @@ std::size_t GetVarint(const std::uint8_t*& in) {
 
 }  // namespace
 
-FoundNames::~FoundNames() {
-  std::free(bytes_);
-  std::free(starts_);
-  std::free(packed_);
-}
-
-FoundNames::FoundNames(FoundNames&& other) noexcept
-    : order_(other.order_),
-      count_(std::exchange(other.count_, 0)),
-      bytes_(std::exchange(other.bytes_, nullptr)),
-      used_(std::exchange(other.used_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      starts_(std::exchange(other.starts_, nullptr)),
-      unpackedCount_(std::exchange(other.unpackedCount_, 0)),
-      startsCapacity_(std::exchange(other.startsCapacity_, 0)),
-      packed_(std::exchange(other.packed_, nullptr)),
-      packedUsed_(std::exchange(other.packedUsed_, 0)),
-      packedCapacity_(std::exchange(other.packedCapacity_, 0)),
-      blockEnds_(std::exchange(other.blockEnds_, {})) {}
-
 FoundNames& FoundNames::operator=(FoundNames&& other) noexcept {
-  if (this != &other) {
-    this->~FoundNames();
-    new (this) FoundNames(std::move(other));
-  }
+  order_ = other.order_;
+  count_ = std::exchange(other.count_, 0);
+  bytes_ = std::exchange(other.bytes_, {});
+  starts_ = std::exchange(other.starts_, {});
+  packed_ = std::exchange(other.packed_, {});
+  blockEnds_ = std::exchange(other.blockEnds_, {});
   return *this;
 }
 
 void FoundNames::Add(std::string_view name) {
-  if (order_ == NameOrder::Bytes && unpackedCount_ > 0 && used_ + name.size() + 1 > kBlockBytes) PackBlock();
-  Grow(bytes_, capacity_, used_ + name.size() + 1);
-  Grow(starts_, startsCapacity_, unpackedCount_ + 1);
-  std::memcpy(bytes_ + used_, name.data(), name.size());
-  bytes_[used_ + name.size()] = '\0';
-  starts_[unpackedCount_++] = static_cast<std::uint32_t>(used_);
-  used_ += name.size() + 1;
+  if (order_ == NameOrder::Bytes && !starts_.empty() && bytes_.size() + name.size() + 1 > kBlockBytes) PackBlock();
+  starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  bytes_.insert(bytes_.end(), name.begin(), name.end());
+  bytes_.push_back('\0');
   ++count_;
 }
 
 std::vector<std::uint32_t> FoundNames::UnpackedOrder() const {
-  std::vector<std::uint32_t> order(starts_, starts_ + unpackedCount_);
+  std::vector<std::uint32_t> order = starts_;
   if (order_ == NameOrder::Bytes) {
-    const char* bytes = bytes_;
+    const char* bytes = bytes_.data();
     std::sort(order.begin(), order.end(),
               [bytes](std::uint32_t a, std::uint32_t b) { return std::strcmp(bytes + a, bytes + b) < 0; });
   }
@@ -101,7 +67,7 @@ std::vector<std::uint32_t> FoundNames::UnpackedOrder() const {
 void FoundNames::PackBlock() {
   std::string_view before;
   for (std::uint32_t start : UnpackedOrder()) {
-    std::string_view name = bytes_ + start;
+    std::string_view name = bytes_.data() + start;
     std::size_t shared = std::min(before.size(), name.size());
     std::size_t prefix = 0;
     while (prefix < shared && before[prefix] == name[prefix]) ++prefix;
@@ -109,19 +75,20 @@ void FoundNames::PackBlock() {
     while (prefix + suffix < shared && before[before.size() - 1 - suffix] == name[name.size() - 1 - suffix]) ++suffix;
     std::size_t middle = name.size() - prefix - suffix;
 
-    Grow(packed_, packedCapacity_, packedUsed_ + kLongestCode + middle);
-    std::uint8_t* out = packed_ + packedUsed_;
+    std::size_t used = packed_.size();
+    packed_.resize(used + kLongestCode + middle);
+    std::uint8_t* out = packed_.data() + used;
     *out++ = static_cast<std::uint8_t>(std::min(prefix, kShortLength) << 4 | std::min(suffix, kShortLength));
     if (prefix >= kShortLength) out = PutVarint(out, prefix - kShortLength);
     if (suffix >= kShortLength) out = PutVarint(out, suffix - kShortLength);
     out = PutVarint(out, middle);
     std::memcpy(out, name.data() + prefix, middle);
-    packedUsed_ = static_cast<std::size_t>(out + middle - packed_);
+    packed_.resize(static_cast<std::size_t>(out + middle - packed_.data()));
     before = name;
   }
-  blockEnds_.push_back(packedUsed_);
-  used_ = 0;
-  unpackedCount_ = 0;
+  blockEnds_.push_back(packed_.size());
+  bytes_.clear();
+  starts_.clear();
 }
 
 FoundNames::Iterator FoundNames::begin() const { return Iterator(this, false); }
@@ -136,7 +103,7 @@ FoundNames::Iterator::Iterator(const FoundNames* names, bool atEnd) : names_(nam
     cursors_.push_back(Cursor{start, end, {}});
     start = end;
   }
-  if (names->unpackedCount_ > 0) {
+  if (!names->starts_.empty()) {
     unpackedOrder_ = names->UnpackedOrder();
     cursors_.push_back(Cursor{kUnpacked, kUnpacked, {}});
   }
@@ -163,11 +130,11 @@ bool FoundNames::Iterator::Next(Cursor& cursor) {
   std::string& name = cursor.name;
   if (cursor.at == kUnpacked) {
     if (unpackedNext_ == unpackedOrder_.size()) return false;
-    name.assign(names_->bytes_ + unpackedOrder_[unpackedNext_++]);
+    name.assign(names_->bytes_.data() + unpackedOrder_[unpackedNext_++]);
     return true;
   }
   if (cursor.at == cursor.end) return false;
-  const std::uint8_t* in = names_->packed_ + cursor.at;
+  const std::uint8_t* in = names_->packed_.data() + cursor.at;
   std::size_t prefix = *in >> 4;
   std::size_t suffix = *in++ & 0x0F;
   if (prefix == kShortLength) prefix += GetVarint(in);
@@ -180,7 +147,7 @@ bool FoundNames::Iterator::Next(Cursor& cursor) {
   std::memmove(name.data() + prefix + middle, name.data() + oldSize - suffix, suffix);
   std::memcpy(name.data() + prefix, in, middle);
   if (newSize < oldSize) name.resize(newSize);
-  cursor.at = static_cast<std::size_t>(in + middle - names_->packed_);
+  cursor.at = static_cast<std::size_t>(in + middle - names_->packed_.data());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -20,8 +21,8 @@ enum class NameOrder {
 class FoundNames {
  public:
   explicit FoundNames(NameOrder order = NameOrder::AsAdded) : order_(order) {}
-  ~FoundNames();
-  FoundNames(FoundNames&& other) noexcept;
+  // A moved-from list is empty.
+  FoundNames(FoundNames&& other) noexcept { *this = std::move(other); }
   FoundNames& operator=(FoundNames&& other) noexcept;
   FoundNames(const FoundNames&) = delete;
   FoundNames& operator=(const FoundNames&) = delete;
@@ -33,7 +34,7 @@ class FoundNames {
   bool empty() const { return count_ == 0; }
   std::string front() const { return std::string(*begin()); }
   // The bytes the names take, with where each unpacked one begins (not counting what reading them takes).
-  std::size_t HeldBytes() const { return used_ + unpackedCount_ * sizeof(std::uint32_t) + packedUsed_; }
+  std::size_t HeldBytes() const { return bytes_.size() + starts_.size() * sizeof(std::uint32_t) + packed_.size(); }
 
   // Reads the names once, in their order; each iterator merges the packed blocks on its own, so a name it
   // gives lasts only until it moves on.
@@ -78,20 +79,14 @@ class FoundNames {
   // Where each name not yet packed begins, in the order they are read.
   std::vector<std::uint32_t> UnpackedOrder() const;
 
-  NameOrder order_;
+  NameOrder order_ = NameOrder::AsAdded;
   std::size_t count_ = 0;
   // Names not yet packed, each ending in a NUL; starts_ holds where each begins. Under NameOrder::Bytes
-  // at most one block's worth; both grow with realloc.
-  char* bytes_ = nullptr;
-  std::size_t used_ = 0;
-  std::size_t capacity_ = 0;
-  std::uint32_t* starts_ = nullptr;
-  std::size_t unpackedCount_ = 0;
-  std::size_t startsCapacity_ = 0;
+  // at most one block's worth, and the room stays for the next block.
+  std::vector<char> bytes_;
+  std::vector<std::uint32_t> starts_;
   // The packed blocks, one after another, and where each ends.
-  std::uint8_t* packed_ = nullptr;
-  std::size_t packedUsed_ = 0;
-  std::size_t packedCapacity_ = 0;
+  std::vector<std::uint8_t> packed_;
   std::vector<std::size_t> blockEnds_;
 };
 
