@@ -13,6 +13,7 @@
 #include "formats/ndx_header.h"
 #include "formats/ntx_header.h"
 #include "formats/record_fields.h"
+#include "formats/table_code_page.h"
 #include "reports/index_reports.h"
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"
@@ -44,40 +45,12 @@ std::string SiblingPath(Run& run, std::string_view extension) {
   return std::string();
 }
 
-// A table's code page, and when a .cpg file beside it names one this system cannot convert, what to say.
-struct TableCodePageChoice {
-  CodePage codePage;
-  std::string cpgPath;  // the .cpg file that named a code page not used
-  std::string cpgName;  // the code page it named
-};
-
-// The code page a table's texts are shown in on a terminal: the one /cp: names, else the one a .cpg file of
-// the same name beside it names (as GIS writers leave it) when the system can convert it, else the one its
-// language driver byte names, else the DOS console's. Only a terminal needs it, so redirected output looks
-// for the .cpg file only when asked to.
-TableCodePageChoice ChooseTableCodePage(Run& run, const DbfTable& table, bool evenRedirected) {
-  if (run.options.codePage) return {*run.options.codePage, {}, {}};
-  CodePage byDriver = CodePageOfLanguageDriver(table.header.languageDriver).value_or(DosCodePage());
-  if (run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}};
-  std::string cpg = SiblingPath(run, ".CPG");
-  if (!cpg.empty()) {
-    FileReader file;
-    if (OpenReader(file, run.platform.files, cpg)) {
-      std::array<std::uint8_t, 80> line{};
-      std::size_t length = ReadBytes(file, line);
-      std::optional<CodePage> named =
-          CodePageOfCpgLine(std::string_view(reinterpret_cast<const char*>(line.data()), length));
-      if (named && run.platform.characters.Convert(named->name, "UTF-8", "A")) return {*named, {}, {}};
-      if (named) return {byDriver, cpg, named->name};
-    }
-  }
-  return {byDriver, {}, {}};
-}
-
-// What the structure report and the exports say of a .cpg file that named a code page not used.
-std::string CpgProblem(const TableCodePageChoice& choice, std::string_view shownPath) {
-  return std::string(shownPath) + " names the code page " + choice.cpgName +
-         ", which this system cannot convert; the texts are read as " + choice.codePage.name;
+// The code page a table's texts are shown in on a terminal. Only a terminal needs it, so redirected output
+// looks for the .cpg file only when asked to.
+TableCodePage TableCodePageOf(Run& run, const DbfTable& table, bool evenRedirected) {
+  if (!run.options.codePage && run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}};
+  return ChooseTableCodePage(run.options.codePage, table.header.languageDriver, run.platform.files,
+                             run.options.codePage ? std::string() : SiblingPath(run, ".CPG"), run.platform.characters);
 }
 
 // Index key expressions have no code page of their own.
@@ -108,7 +81,7 @@ void ReportTable(Run& run) {
   DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
   // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
   // redirected output still holds the stored bytes.
-  TableCodePageChoice choice = ChooseTableCodePage(run, table, run.options.allVersions);
+  TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions);
   CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
   std::vector<std::string> notes;
   if (!choice.cpgPath.empty())
@@ -179,12 +152,11 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   if (!HasMemoFields(table)) return source;
   const CurrentFile& current = run.current;
   std::string stem = Stem(current);
-  std::uint8_t version = table.header.version;
-  bool foxFirst = IsVisualFoxProVersion(version) || version == 0xF5 || version == 0xFB || version == 0xE5;
-  for (const char* extension : foxFirst ? std::array{".FPT", ".DBT"} : std::array{".DBT", ".FPT"}) {
+  std::array<std::string_view, 2> extensions = MemoExtensionsFor(table.header.version);
+  for (std::string_view extension : extensions) {
     std::string path = SiblingPath(run, extension);
     if (path.empty()) continue;
-    if (!OpenMemoFile(memo, run.platform.files, path, std::string_view(extension) == ".FPT")) {
+    if (!OpenMemoFile(memo, run.platform.files, path, extension == kFoxProMemoExtension)) {
       source.missing = "its memo file " + run.terminal.Name(path) + " cannot be opened";
       return source;
     }
@@ -196,7 +168,8 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   bool lower = std::any_of(tableExtension.begin(), tableExtension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   auto shown = [&](std::string_view extension) { return stem + (lower ? std::string(extension) : ToUpper(extension)); };
   // Something of the memo file's name that the search passed over: say what it is, not that it is missing.
-  for (const char* extension : foxFirst ? std::array{".fpt", ".dbt"} : std::array{".dbt", ".fpt"}) {
+  for (std::string_view upper : extensions) {
+    std::string extension = ToLower(upper);
     const char* what = nullptr;
     switch (run.platform.files.KindOfEntry(current.directoryPart + stem + extension)) {
       case EntryKind::Directory: what = "a directory"; break;
@@ -210,14 +183,14 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
     source.missing = "its memo file " + run.terminal.Name(shown(extension)) + " is " + what;
     return source;
   }
-  source.missing = "no memo file " + run.terminal.Name(shown(foxFirst ? ".fpt" : ".dbt")) + " beside it";
+  source.missing = "no memo file " + run.terminal.Name(shown(ToLower(extensions[0]))) + " beside it";
   return source;
 }
 
 void ExportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  TableCodePageChoice choice = ChooseTableCodePage(run, table, true);
+  TableCodePage choice = TableCodePageOf(run, table, true);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);

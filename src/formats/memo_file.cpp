@@ -2,6 +2,8 @@
 // so a memo of any length costs no more memory than a short one, and every read is bounded by the file.
 #include "formats/memo_file.h"
 
+#include "formats/dbf_versions.h"
+
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -45,6 +47,12 @@ bool OpenMemoFile(MemoFile& memo, FileSystem& files, std::string_view path, bool
     if (memo.blockSize == 0) memo.blockSize = kDbase3Block;
   }
   return true;
+}
+
+std::array<std::string_view, 2> MemoExtensionsFor(std::uint8_t version) {
+  // 0xF5 FoxPro 2 with memo, 0xFB FoxBASE, 0xE5 HiPer-Six, and Visual FoxPro's own versions.
+  bool foxFirst = IsVisualFoxProVersion(version) || version == 0xF5 || version == 0xFB || version == 0xE5;
+  return foxFirst ? std::array<std::string_view, 2>{".FPT", ".DBT"} : std::array<std::string_view, 2>{".DBT", ".FPT"};
 }
 
 std::optional<std::uint64_t> MemoBlockOf(std::string_view stored) {

@@ -12,6 +12,7 @@
 // (.fpt)" (Visual FoxPro documentation); dbfread's memo.py, whose readings the tests compare with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ struct MemoPlace {
 // Opens the memo file at `path`, of the form its extension (.fpt or .dbt) names. False when it cannot be
 // opened. The memo file closes with its reader.
 bool OpenMemoFile(MemoFile& memo, FileSystem& files, std::string_view path, bool foxPro);
+
+// The memo file's extensions for a table of `version`, the likelier first: FoxPro's .fpt for FoxPro and
+// Visual FoxPro tables, else dBASE's .dbt. The other is tried too, as writers do not always follow the
+// version byte. In upper case; ".FPT" is of FoxPro's form.
+std::array<std::string_view, 2> MemoExtensionsFor(std::uint8_t version);
+constexpr std::string_view kFoxProMemoExtension = ".FPT";
 
 // A memo reference as a table field stores it: 10 digits (blanks before them), or a block number of 4 bytes,
 // least significant first. 0 (or blanks) means no memo; nothing when the field holds neither.

@@ -40,6 +40,13 @@ std::string ToUpper(std::string_view text) {
   return result;
 }
 
+std::string ToLower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
 std::string NumberText(std::int64_t value, std::size_t width) {
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::string digits;

@@ -19,6 +19,7 @@ std::string Repeat(std::string_view text, std::size_t count);
 // The one character of a key code from 1 to 255; empty for any other code.
 std::string CharText(int code);
 std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
 // `value` right-aligned in `width` characters, or `width` stars when it does not fit.
 std::string NumberText(std::int64_t value, std::size_t width);
 // The two texts one after the other, cut to kJoinLimit characters.
