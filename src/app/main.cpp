@@ -20,6 +20,5 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   vorn::PosixPlatform system;
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 #endif
-  vorn::Run run(system.Interfaces(), std::move(arguments));
-  return vorn::RunProgram(run);
+  return vorn::RunProgramGuarded(system.Interfaces(), std::move(arguments));
 }

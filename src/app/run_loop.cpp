@@ -24,6 +24,8 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <array>
 
 namespace vorn {
@@ -280,6 +282,27 @@ void HandleArgument(Run& run) {
 }
 
 }  // namespace
+
+namespace {
+
+int EndEscapedRun(Platform& platform, std::string_view message) {
+  platform.screen.Restore();
+  platform.output.WriteError(message);
+  return 1;
+}
+
+}  // namespace
+
+int RunProgramGuarded(Platform platform, std::vector<std::string> arguments) {
+  try {
+    Run run(platform, std::move(arguments));
+    return RunProgram(run);
+  } catch (const std::bad_alloc&) {
+    return EndEscapedRun(platform, "vorn: out of memory\n");
+  } catch (const std::exception& problem) {
+    return EndEscapedRun(platform, "vorn: " + std::string(problem.what()) + "\n");
+  }
+}
 
 int RunProgram(Run& run) {
   AttachTerminal(run.writer, run.terminal);

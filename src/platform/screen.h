@@ -24,6 +24,9 @@ class Screen {
   virtual void ClearScreen() = 0;
   virtual void ShowCursor() = 0;
   virtual void HideCursor() = 0;
+  // Puts the terminal back as the run found it (key mode, cursor), as the end of the run does; for a run
+  // cut short. Safe to call more than once.
+  virtual void Restore() = 0;
   // True when the screen is a terminal (and not standard error sent to a file).
   virtual bool IsTerminal() = 0;
   // The size of the terminal standard output goes to, else of the screen's terminal.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "text/name_pattern.h"
@@ -111,6 +112,7 @@ std::uint64_t FakePlatform::FileSize(FileHandle file) { return files.at(open_.at
 
 std::size_t FakePlatform::ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) {
   ++readCalls;
+  if (failAllocationAfterReads && readCalls > *failAllocationAfterReads) throw std::bad_alloc();
   std::vector<std::uint8_t>& bytes = files.at(open_.at(file));
   if (shrinkAfterReads && readCalls > *shrinkAfterReads && bytes.size() > shrinkTo) bytes.resize(shrinkTo);
   if (offset >= bytes.size()) return 0;

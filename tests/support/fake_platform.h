@@ -41,6 +41,8 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   // When set: after this many reads, every file is cut to `shrinkTo` bytes, as another program might do.
   std::optional<std::size_t> shrinkAfterReads;
   std::size_t shrinkTo = 0;
+  // When set: the read after this many throws std::bad_alloc, as an allocation that fails would.
+  std::optional<std::size_t> failAllocationAfterReads;
   bool screenIsTerminal = true;
   std::string terminalCharset = "UTF-8";
 
@@ -85,6 +87,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   void ClearScreen() override { FlushAside(), screen += "[clear]"; }
   void ShowCursor() override { FlushAside(), screen += "[show]"; }
   void HideCursor() override { FlushAside(), screen += "[hide]"; }
+  void Restore() override { FlushAside(), screen += "[restore]"; }
   TerminalSize Size() override { return terminalSize; }
   bool IsTerminal() override { return screenIsTerminal; }
   int WaitKey(std::string_view prompt) override;

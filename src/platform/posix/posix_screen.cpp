@@ -49,6 +49,11 @@ PosixScreen::PosixScreen(ReportOutput& output) : output_(output) {
   WatchTerminal(screenIsTerminal_ ? screenFd_ : -1);
 }
 
+void PosixScreen::Restore() {
+  output_.FlushAside();
+  RestoreTerminal();
+}
+
 PosixScreen::~PosixScreen() {
   output_.FlushAside();
   RestoreTerminal();

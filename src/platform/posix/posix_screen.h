@@ -20,6 +20,7 @@ class PosixScreen : public Screen {
   void ScreenWrite(std::string_view text) override;
   void ClearScreen() override;
   void ShowCursor() override;
+  void Restore() override;
   void HideCursor() override;
   TerminalSize Size() override;
   bool IsTerminal() override { return screenIsTerminal_; }

@@ -79,6 +79,11 @@ Win32Screen::Win32Screen(ReportOutput& output)
   WatchConsole(screenIsConsole_ ? screen_ : nullptr);
 }
 
+void Win32Screen::Restore() {
+  output_.FlushAside();
+  RestoreConsole();
+}
+
 Win32Screen::~Win32Screen() {
   output_.FlushAside();
   if (screenIsConsole_) screenText_.Finish();

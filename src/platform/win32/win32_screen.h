@@ -21,6 +21,7 @@ class Win32Screen : public Screen {
   void ScreenWrite(std::string_view text) override;
   void ClearScreen() override;
   void ShowCursor() override;
+  void Restore() override;
   void HideCursor() override;
   TerminalSize Size() override;
   bool IsTerminal() override { return screenIsConsole_; }
