@@ -30,8 +30,16 @@ namespace {
 // Stored bytes are converted a piece at a time that fits one room of the output.
 constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
 
+// A name as the export writes it, in UTF-8, before any escape.
+std::string ShownName(std::string_view stored, const ExportText& text) {
+  if (!text.byteWise()) return text.Convert(stored);
+  std::string shown;
+  for (char c : stored) shown += text.Utf8Of(static_cast<std::uint8_t>(c));
+  return shown;
+}
+
 // The columns of a table, with the null flag bits Visual FoxPro gives them.
-std::vector<ExportField> ExportFields(const DbfTable& table) {
+std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text) {
   std::vector<ExportField> fields;
   RecordFields record = RecordFieldsOf(table);
   for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -41,16 +49,18 @@ std::vector<ExportField> ExportFields(const DbfTable& table) {
     fields.push_back(field);
   }
   // A name the table repeats gets "_2", "_3" and so on (the first free one), so that a JSON object never
-  // repeats a member and the CSV header names each column once.
+  // repeats a member and the CSV header names each column once. Names are compared as they are written:
+  // two stored names that convert alike (bytes their code page does not define, each U+FFFD) are one name.
   std::set<std::string> given;
-  for (const ExportField& field : fields) given.insert(field.name);
+  for (const ExportField& field : fields) given.insert(ShownName(field.name, text));
   std::set<std::string> taken;
   for (ExportField& field : fields) {
     if (field.kind == ValueKind::NullFlags) continue;
-    if (!taken.insert(field.name).second) {
+    if (!taken.insert(ShownName(field.name, text)).second) {
       for (int n = 2;; ++n) {
         std::string renamed = field.name + "_" + std::to_string(n);
-        if (given.count(renamed) == 0 && taken.insert(renamed).second) {
+        std::string shown = ShownName(renamed, text);
+        if (given.count(shown) == 0 && taken.insert(shown).second) {
           field.name = renamed;
           break;
         }
@@ -66,7 +76,7 @@ class Exporter {
   Exporter(DataOut& out, const DbfTable& table, MemoSource& memos, const ExportText& text,
            const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
       : out_(out), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
-        tablePath_(tablePath), fields_(ExportFields(table)) {
+        tablePath_(tablePath), fields_(ExportFields(table, text)) {
     bool first = !options.withDeleted;
     for (ExportField& field : fields_) {
       if (field.kind == ValueKind::NullFlags) {

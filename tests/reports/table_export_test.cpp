@@ -172,6 +172,17 @@ TEST(TableExport, ARepeatedFieldNameGetsANumberInEveryFormat) {
   EXPECT_EQ(Exported({{"T.DBF", table}}, {"/csv", "t"}).output, "A,B,A_3,A_2,A_4\r\n1,2,3,4,5\r\n");
   EXPECT_EQ(Exported({{"T.DBF", table}}, {"/json", "t"}).output,
             "{\"A\":\"1\",\"B\":\"2\",\"A_3\":\"3\",\"A_2\":\"4\",\"A_4\":\"5\"}\n");
+
+  // Names that differ only in bytes their code page does not define are written alike (each such byte
+  // U+FFFD): the second is renamed as well.
+  std::vector<std::uint8_t> undefined = DbfBuilder()
+                                            .Field("A\x80", 'C', 1).Field("A\x81", 'C', 1)
+                                            .Record({"1", "2"})
+                                            .Build();
+  EXPECT_EQ(Exported({{"T.DBF", undefined}}, {"/json", "/cp:utf8", "t"}).output,
+            "{\"A\xEF\xBF\xBD\":\"1\",\"A\xEF\xBF\xBD_2\":\"2\"}\n");
+  EXPECT_EQ(Exported({{"T.DBF", undefined}}, {"/csv", "/cp:utf8", "t"}).output,
+            "A\xEF\xBF\xBD,A\xEF\xBF\xBD_2\r\n1,2\r\n");
 }
 
 TEST(TableExport, DeletedRecordsWithDel) {
