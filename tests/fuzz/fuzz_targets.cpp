@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fixtures/file_builders.h"
+#include "formats/dbf_table.h"
+#include "fuzz/data_syntax.h"
 #ifndef _WIN32
 #include "platform/posix/key_sequences.h"
 #endif
@@ -43,9 +45,13 @@ bool HasControl(std::string_view text) {
 
 namespace {
 
+// What a target checks of a run's result beyond the common properties; `choice` picked the command.
+using ResultCheck = std::string (*)(std::uint8_t choice, std::span<const std::uint8_t> file,
+                                    const testing::FakeRunResult& result);
+
 std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<std::vector<std::string>>& commands,
                           const std::vector<std::deque<int>>& answers, std::size_t (*bound)(std::size_t),
-                          bool withMemoFiles = false) {
+                          bool withMemoFiles = false, ResultCheck check = nullptr) {
   if (data.empty()) return {};
   const std::vector<std::vector<std::string>>& kCommands = commands;
   const std::vector<std::deque<int>>& kAnswers = answers;
@@ -65,7 +71,20 @@ std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<
   // under "*.*"); nothing else may fail, as nothing is written to a failing output.
   bool skipped = result.exitStatus == 2 && result.error.find(": not a table, skipped\n") != std::string::npos;
   if (result.exitStatus != 0 && !skipped) return "a failure with nothing failing";
+  if (check != nullptr) return check(choice, file, result);
   return {};
+}
+
+// The columns an export of the table gives: every field but _NullFlags, and _deleted when asked for.
+std::size_t ExportedColumns(std::span<const std::uint8_t> file, bool withDeleted) {
+  FakePlatform platform;
+  platform.AddFile("F.DBF", std::vector<std::uint8_t>(file.begin(), file.end()));
+  FileReader reader;
+  if (!OpenReader(reader, platform, "F.DBF")) return 0;
+  DbfTable table = ReadDbfTable(reader, TableReading::Wide);
+  std::size_t columns = withDeleted ? 1 : 0;
+  for (const FieldDescriptor& field : table.fields) columns += field.type == '0' ? 0 : 1;
+  return columns;
 }
 
 }  // namespace
@@ -86,12 +105,37 @@ std::string FuzzWideFileReports(std::span<const std::uint8_t> data) {
   return FileReportsOf(data, kCommands, kAnswers, WideOutputBound);
 }
 
+namespace {
+
+// Every CSV output parses by RFC 4180 and every JSON line as a JSON object, each record with the table's
+// columns (under "*.*" the memo file may be read as a second table, of other columns).
+std::string CheckExportSyntax(std::uint8_t choice, std::span<const std::uint8_t> file,
+                              const testing::FakeRunResult& result) {
+  struct Form { bool json; char separator; bool withDeleted; bool oneTable; };
+  static const Form kForms[8] = {{false, ',', false, true}, {true, 0, false, true},  {false, ';', true, true},
+                                 {true, 0, true, true},     {false, ',', false, true}, {true, 0, false, true},
+                                 {false, ',', false, true}, {true, 0, true, false}};
+  const Form& form = kForms[choice & 7];
+  if (result.output.empty()) return {};
+  std::size_t columns = ExportedColumns(file, form.withDeleted);
+  std::string problem;
+  if (form.json) {
+    problem = JsonLinesProblem(result.output, form.oneTable ? columns : SIZE_MAX);
+  } else {
+    // A table without columns writes empty lines: one empty field each.
+    problem = CsvProblem(result.output, form.separator, std::max<std::size_t>(columns, 1));
+  }
+  return problem.empty() ? problem : "export output: " + problem;
+}
+
+}  // namespace
+
 std::string FuzzExports(std::span<const std::uint8_t> data) {
   static const std::vector<std::vector<std::string>> kCommands = {
       {"/csv", "f"},        {"/json", "f"},  {"/csv;", "/del", "f"},          {"/json", "/del", "f"},
       {"/csv", "/cp:utf8", "f"}, {"/json", "/cp:utf8", "f"}, {"/csv", "/cp:1252", "f"}, {"/json", "/del", "*.*"}};
   static const std::vector<std::deque<int>> kAnswers = {{}};
-  return FileReportsOf(data, kCommands, kAnswers, ExportOutputBound, true);
+  return FileReportsOf(data, kCommands, kAnswers, ExportOutputBound, true, CheckExportSyntax);
 }
 
 std::string FuzzCommandWords(std::span<const std::uint8_t> data) {

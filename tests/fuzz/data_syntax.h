@@ -1,0 +1,20 @@
+// Checkers of the exports' output, independent of the code that writes it: CSV by RFC 4180's grammar and
+// JSON Lines by JSON's (RFC 8259), each record with the number of fields the caller expects. They answer
+// what is wrong, or nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorn::fuzzing {
+
+// Records ended by CR LF, fields by `separator`; a field quoted ("" for a quote inside) or free of the
+// separator, quotes, CR and LF. Every record, the header too, has `fields` fields.
+std::string CsvProblem(std::string_view output, char separator, std::size_t fields);
+
+// Each line (ended by LF) one JSON object whose members are strings, numbers, true, false or null; with
+// `members` other than SIZE_MAX, each object has that many; no object repeats a name.
+std::string JsonLinesProblem(std::string_view output, std::size_t members);
+
+}  // namespace vorn::fuzzing
