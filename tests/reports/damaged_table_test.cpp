@@ -69,6 +69,40 @@ TEST(DamagedTable, TableThatShrinksWhileDumpedEndsWhereTheFileNowEnds) {
   EXPECT_LT(platform.readCalls, 10u);
 }
 
+TEST(DamagedTable, ATableCutInsideABufferLoadGivesExactlyTheRecordsReadBefore) {
+  // Records of 7 bytes: the first buffer load of 65,536 bytes ends 2 bytes into record 9,363. The file is
+  // then cut to 100 records; what the load holds is written, the record it cut is not, and nothing after.
+  constexpr int kRecords = 20000;
+  constexpr std::size_t kWholeInLoad = 65536 / 7;  // 9,362
+  DbfBuilder builder = DbfBuilder().Field("N", 'C', 6);
+  auto number = [](int i) {
+    std::string text = std::to_string(i);
+    return std::string(6 - text.size(), '0') + text;
+  };
+  for (int i = 0; i < kRecords; ++i) builder.Record({number(i)});
+  std::string sdf = "\r\n\r\n\r\n\r\nDBF records for: T.DBF";
+  std::string csv = "N\r\n";
+  std::string json;
+  for (std::size_t i = 0; i < kWholeInLoad; ++i) {
+    sdf += "\r\n " + number(static_cast<int>(i));
+    csv += number(static_cast<int>(i)) + "\r\n";
+    json += "{\"N\":\"" + number(static_cast<int>(i)) + "\"}\n";
+  }
+  sdf += "\r\n\r\n\r\n";
+  struct Case { std::vector<std::string> command; const std::string& expected; };
+  const Case cases[] = {{{"/do", "/sdf", "t"}, sdf}, {{"/csv", "t"}, csv}, {{"/json", "t"}, json}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command[0]);
+    FakePlatform platform;
+    platform.AddFile("T.DBF", builder.Build());
+    platform.shrinkAfterReads = 2;  // the signature's read and the first load of the records
+    platform.shrinkTo = builder.RecordsOffset() + 100 * 7;
+    std::string output = RunFake(platform, c.command).output;
+    EXPECT_EQ(output.size(), c.expected.size());
+    EXPECT_TRUE(output == c.expected) << output.substr(output.size() > 60 ? output.size() - 60 : 0);
+  }
+}
+
 TEST(DamagedTable, HeaderLengthPastTheEndGivesNoRecords) {
   std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).StoredHeaderLength(0xFFFF).Build();
   FakePlatform platform;
