@@ -22,6 +22,8 @@ struct RunOptions {
   char csvSeparator = ',';
   bool withDeleted = false;  // /del: deleted records exported too
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
+
+  bool operator==(const RunOptions&) const = default;
 };
 
 }  // namespace vorn

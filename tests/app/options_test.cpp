@@ -38,10 +38,18 @@ void ExpectSame(const RunOptions& a, const RunOptions& b, const std::string& lab
   EXPECT_EQ(a.idOnly, b.idOnly) << label;
   EXPECT_EQ(a.delimiter, b.delimiter) << label;
   EXPECT_EQ(a.codePage, b.codePage) << label;
+  // Every field, those above and any added later.
+  EXPECT_TRUE(a == b) << label;
 }
 
 RunOptions WithCodePage(RunOptions options, const char* name) {
   options.codePage = CodePage{name};
+  return options;
+}
+
+RunOptions Exporting(RunOptions options, ExportFormat format, char separator = ',') {
+  options.exportFormat = format;
+  options.csvSeparator = separator;
   return options;
 }
 
@@ -79,6 +87,10 @@ TEST(Options, SetTheirFlags) {
       {{"--", "/d"}, Options({}), 2},
       {{"/d", "--", "-x", "--"}, Options({&R::dump}), 3},
       {{"/CP:UTF-8", "/cp:cp1252"}, WithCodePage(Options({}), "CP1252"), 3},
+      {{"/x", "/d"}, Options({&R::allVersions, &R::dump}), 3},
+      {{"/csv"}, Exporting(Options({}), ExportFormat::Csv), 2},
+      {{"/CSV;", "/del"}, Exporting(Options({&R::withDeleted}), ExportFormat::Csv, ';'), 3},
+      {{"/json", "/x"}, Exporting(Options({&R::allVersions}), ExportFormat::Json), 3},
   };
   for (const OptionCase& c : cases) {
     FakePlatform platform;
