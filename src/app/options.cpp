@@ -14,11 +14,32 @@ bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '
 
 // A CSV separator must leave the format readable: not the quote, not a line end, and one byte of ASCII (a
 // byte of 0x80 or more would cut a UTF-8 character in two).
-bool IsCsvOption(std::string_view option) {
-  if (!option.starts_with("CSV")) return false;
-  if (option.size() == 3) return true;
-  auto separator = static_cast<unsigned char>(option[3]);
-  return separator != '"' && separator != '\r' && separator != '\n' && separator < 0x80;
+// The export options, a row a format: the option's word, and whether a character after it is the separator
+// (CSV's, any ASCII but a quote or a line end).
+struct ExportOptionRow {
+  std::string_view word;
+  ExportFormat format;
+  bool takesSeparator;
+};
+constexpr ExportOptionRow kExportOptions[] = {
+    {"CSV", ExportFormat::Csv, true},
+    {"JSON", ExportFormat::Json, false},
+};
+
+// The row that `option` names; with `anySeparator`, also when what follows the word is no separator (the
+// option is still meant as an export's, and wrong).
+const ExportOptionRow* ExportOptionOf(std::string_view option, bool anySeparator = false) {
+  for (const ExportOptionRow& row : kExportOptions) {
+    if (!row.takesSeparator) {
+      if (option == row.word) return &row;
+      continue;
+    }
+    if (!option.starts_with(row.word)) continue;
+    if (anySeparator || option.size() == row.word.size()) return &row;
+    auto separator = static_cast<unsigned char>(option[row.word.size()]);
+    if (separator != '"' && separator != '\r' && separator != '\n' && separator < 0x80) return &row;
+  }
+  return nullptr;
 }
 
 // The option's text: without its "/", "-" or "--", leading blanks and tabs, and trailing blanks.
@@ -44,7 +65,7 @@ bool AsksForDataOutput(const Run& run) {
     std::string word = CommandWord(run, n);
     if (!IsOptionWord(word) || word == kEndOfOptions) break;
     std::string option = OptionText(word);
-    if (option.starts_with("CSV") || option == "JSON") return true;
+    if (ExportOptionOf(option, true) != nullptr) return true;
   }
   return false;
 }
@@ -70,10 +91,10 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.delimiter = option.size() > 3 ? option[3] : ' ';
     options.sdf = false;
     options.exportFormat.reset();
-  } else if (IsCsvOption(option) || option == "JSON") {
+  } else if (const ExportOptionRow* row = ExportOptionOf(option)) {
     // Like /sdf and /dlm, the later of these and /id wins.
-    options.exportFormat = option == "JSON" ? ExportFormat::Json : ExportFormat::Csv;
-    if (option != "JSON") options.csvSeparator = option.size() > 3 ? option[3] : ',';
+    options.exportFormat = row->format;
+    if (row->takesSeparator) options.csvSeparator = option.size() > row->word.size() ? option[row->word.size()] : ',';
     options.sdf = false;
     options.delimited = false;
     options.idOnly = false;
