@@ -72,6 +72,10 @@ class ExportCharacters {
   std::string converted_;  // a text of a code page that converts text by text, as UTF-8
 };
 
+// When a text (a wide one, a memo, written in pieces) goes in quotes: always, where the format's rule
+// finds a byte or an edge that needs them (NeedsQuotes, QuotedEdge, QuotedByte), or never.
+enum class Quoting { Always, WhereNeeded, Never };
+
 // How a byte of a text is written.
 enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, kEscape };
 
@@ -81,7 +85,7 @@ enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, 
 class CsvFormat : public ExportCharacters {
  public:
   static constexpr bool kHeaderLine = true;
-  static constexpr bool kAlwaysQuoted = false;  // a text is quoted only where the rule says so
+  static constexpr Quoting kQuoting = Quoting::WhereNeeded;
   static constexpr bool kQuotesDates = false;
   static constexpr std::string_view kNull = "";
   static constexpr std::string_view kRecordEnd = "\r\n";
@@ -222,7 +226,7 @@ class CsvFormat : public ExportCharacters {
 class JsonFormat : public ExportCharacters {
  public:
   static constexpr bool kHeaderLine = false;
-  static constexpr bool kAlwaysQuoted = true;
+  static constexpr Quoting kQuoting = Quoting::Always;
   static constexpr bool kQuotesDates = true;
   static constexpr std::string_view kNull = "null";
   static constexpr std::string_view kRecordEnd = "}\n";
@@ -326,7 +330,6 @@ class JsonFormat : public ExportCharacters {
     return at + 5;
   }
 
-  bool NeedsQuotes(std::string_view) const { return true; }
 
  private:
   std::array<std::uint8_t, 256> class_{};

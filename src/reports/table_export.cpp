@@ -268,7 +268,9 @@ class Exporter {
       converted = text_.Convert(stored);
       stored = converted;
     }
-    bool quotes = format_.NeedsQuotes(stored);
+    bool quotes = false;
+    if constexpr (Format::kQuoting == Quoting::Always) quotes = true;
+    if constexpr (Format::kQuoting == Quoting::WhereNeeded) quotes = format_.NeedsQuotes(stored);
     if (quotes) Put("\"");
     Pieces(stored, isUtf8);
     if (quotes) Put("\"");
@@ -305,7 +307,7 @@ class Exporter {
     }
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
-    bool quotes = Format::kAlwaysQuoted || MemoNeedsQuotes(reader, place);
+    bool quotes = MemoNeedsQuotes(reader, place);
     if (quotes) Put("\"");
     // A character cut by the end of a piece is held back for the next.
     std::string carry;
@@ -333,8 +335,8 @@ class Exporter {
 
   // The format's quoting rule over a memo's bytes, read from its file ahead of writing them.
   bool MemoNeedsQuotes(FileReader& reader, const MemoPlace& place) {
-    if constexpr (Format::kAlwaysQuoted) {
-      return true;
+    if constexpr (Format::kQuoting != Quoting::WhereNeeded) {
+      return Format::kQuoting == Quoting::Always;
     } else {
       if (place.length == 0) return false;
       SeekTo(reader, place.offset);
