@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -178,8 +179,10 @@ int MakeBench(const std::string& path, long megabytes, bool wide) {
 }
 
 int Measure(const std::string& outputPath, char** command) {
-  // Freeing the pages of the last run's output is not part of this run's work.
-  unlink(outputPath.c_str());
+  // Freeing the pages of the last run's output is not part of this run's work. Only a regular file is
+  // removed: an output of /dev/null (run as root) must stay the device.
+  struct stat info {};
+  if (lstat(outputPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(outputPath.c_str());
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
