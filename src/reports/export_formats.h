@@ -67,6 +67,22 @@ class ExportCharacters {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
   }
+  // Writes `text` run by run of bytes plain to both formats' scans (none a control, DEL, high, `a` or `b`),
+  // each other byte through `special(at, byte)`, which answers where the text goes on.
+  template <typename Special>
+  static char* EscapedText(char* at, std::string_view text, char a, char b, bool readable, Special&& special) {
+    const char* in = text.data();
+    std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+      std::size_t run = CopyPlainRun(at, in + i, size - i, a, b, readable);
+      at += run;
+      i += run;
+      if (i == size) break;
+      at = special(at, static_cast<unsigned char>(in[i++]));
+    }
+    return at;
+  }
 
   const ExportText& text_;
   std::string converted_;  // a text of a code page that converts text by text, as UTF-8
@@ -146,18 +162,10 @@ class CsvFormat : public ExportCharacters {
     stored = Characters(stored);
     char* start = at;
     bool quote = !stored.empty() && (QuotedEdge(stored.front()) || QuotedEdge(stored.back()));
-    const char* in = stored.data();
-    std::size_t size = stored.size();
-    std::size_t i = 0;
-    while (i < size) {
-      std::size_t run = CopyPlainRun(at, in + i, size - i, SpecialA(), SpecialB(), readable && !isUtf8);
-      at += run;
-      i += run;
-      if (i == size) break;
-      auto c = static_cast<unsigned char>(in[i++]);
+    at = EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8, [&](char* out, unsigned char c) {
       quote = quote || QuotedByte(static_cast<char>(c));
-      at = Byte(at, c, isUtf8);
-    }
+      return Byte(out, c, isUtf8);
+    });
     if (quote) {
       std::memmove(start + 1, start, static_cast<std::size_t>(at - start));
       *start = '"';
@@ -278,16 +286,8 @@ class JsonFormat : public ExportCharacters {
     bool isUtf8 = !ByteWise();
     stored = Characters(stored);
     *at++ = '"';
-    const char* in = stored.data();
-    std::size_t size = stored.size();
-    std::size_t i = 0;
-    while (i < size) {
-      std::size_t run = CopyPlainRun(at, in + i, size - i, SpecialA(), SpecialB(), readable && !isUtf8);
-      at += run;
-      i += run;
-      if (i == size) break;
-      at = Byte(at, static_cast<unsigned char>(in[i++]), isUtf8);
-    }
+    at = EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8,
+                     [&](char* out, unsigned char c) { return Byte(out, c, isUtf8); });
     *at++ = '"';
     return at;
   }
