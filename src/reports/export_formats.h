@@ -4,7 +4,7 @@
 // a word at a time, export_scan.h) only pass over the bytes its rule leaves as they are, the two bytes it
 // names as special among them, and hand everything else to the rule.
 //
-// A policy writes into a room of the output that has kGrowth bytes for each stored byte and 40 more; a
+// A policy writes into a room of the output that has its kGrowth bytes for each stored byte and 40 more; a
 // text in the read buffer may be read 16 bytes past its end (`readable`). Adding a format is one policy
 // here, one case in ExportRecords and one option row.
 #pragma once
@@ -27,7 +27,8 @@
 
 namespace vorn {
 
-// One stored byte gives at most kGrowth output bytes (a JSON escape of six, or a character of four).
+// One stored byte gives at most this many output bytes in CSV and JSON (a JSON escape of six, or a
+// character of four).
 constexpr std::size_t kGrowth = 6;
 
 // A column: the field's place and kind in the record, and what the export writes before its value.
@@ -40,11 +41,20 @@ struct ExportField : StoredField {
   bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
 };
 
-// What both formats share: the table's texts as UTF-8.
+// What every format shares: the table's texts as UTF-8, and the hooks a format without them leaves empty.
 class ExportCharacters {
  public:
   explicit ExportCharacters(const ExportText& text) : text_(text) {}
   bool ByteWise() const { return text_.byteWise(); }
+
+  static constexpr std::size_t kGrowth = vorn::kGrowth;
+  static constexpr bool kTellsUnknownLogicals = false;  // a logical of no known letter is told, or not
+  static constexpr char kTimeSeparator = 'T';
+  static constexpr std::string_view kTextOpen = "\"";
+  static constexpr std::string_view kTextClose = "\"";
+  // What follows the last record; the lines for standard error about values that did not fit.
+  std::string Postamble() { return {}; }
+  std::vector<std::string> Problems() const { return {}; }
 
  protected:
   // A stored text as the bytes to write: itself, or its UTF-8 when its code page converts text by text.
@@ -100,9 +110,8 @@ enum ByteClass : std::uint8_t { kPlain, kHigh, kQuote, kQuoteTrigger, kControl, 
 // a terminal a control character is shown as "?" instead (and so needs no quotes).
 class CsvFormat : public ExportCharacters {
  public:
-  static constexpr bool kHeaderLine = true;
   static constexpr Quoting kQuoting = Quoting::WhereNeeded;
-  static constexpr bool kQuotesDates = false;
+  static constexpr char kDateQuote = 0;
   static constexpr std::string_view kNull = "";
   static constexpr std::string_view kRecordEnd = "\r\n";
   static constexpr std::string_view kEmptyRecordEnd = "\r\n";
@@ -129,14 +138,15 @@ class CsvFormat : public ExportCharacters {
     (void)name;
     return first ? std::string() : std::string(1, separator_);
   }
-  std::string DeletedMark(bool deleted) const { return deleted ? "*" : ""; }
-  std::string HeaderLine(const std::vector<std::string_view>& names, bool withDeleted) {
-    std::string line = withDeleted ? "_deleted" : "";
-    bool first = !withDeleted;
-    for (std::string_view name : names) {
+  std::string_view RecordStart(bool deleted, bool withDeleted) const { return withDeleted && deleted ? "*" : ""; }
+  // The header line of the column names.
+  std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
+    std::string line = options.withDeleted ? "_deleted" : "";
+    bool first = !options.withDeleted;
+    for (const ExportField& column : columns) {
       if (!first) line += separator_;
       first = false;
-      line += Escaped(name);
+      line += Escaped(column.name);
     }
     return line + "\r\n";
   }
@@ -175,7 +185,7 @@ class CsvFormat : public ExportCharacters {
     return at;
   }
 
-  VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
+  VORN_SCAN_INLINE char* Number(char* at, const ExportField&, std::string_view stored) {
     if (stored.size() <= 16) {
       std::size_t length = CopyNumber(at, stored.data(), stored.size(), SpecialA(), SpecialB());
       if (length != SIZE_MAX) return at + length;
@@ -186,11 +196,13 @@ class CsvFormat : public ExportCharacters {
     return run == digits.size() ? at + run : Text(at, digits, true);
   }
 
-  // A double's text (never NaN or infinity for CSV's sake: written as they are).
-  static char* BinaryNumber(char* at, std::string_view text) {
+  // A binary number's text, as it is (NaN and infinity too).
+  static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
     if (text.empty()) return at;
     return Copy(at, text);
   }
+  // A date field's text that is no calendar date: written as it stands.
+  char* OtherDate(char* at, const ExportField&, std::string_view text) { return Text(at, text, true); }
 
   // One byte of a text as CSV writes it (the quotes around the field are decided over the whole field).
   char* Byte(char* at, unsigned char c, bool isUtf8) const {
@@ -233,9 +245,8 @@ class CsvFormat : public ExportCharacters {
 // no value.
 class JsonFormat : public ExportCharacters {
  public:
-  static constexpr bool kHeaderLine = false;
   static constexpr Quoting kQuoting = Quoting::Always;
-  static constexpr bool kQuotesDates = true;
+  static constexpr char kDateQuote = '"';
   static constexpr std::string_view kNull = "null";
   static constexpr std::string_view kRecordEnd = "}\n";
   static constexpr std::string_view kEmptyRecordEnd = "{}\n";  // a record without columns or a _deleted member
@@ -259,8 +270,11 @@ class JsonFormat : public ExportCharacters {
     out.resize(static_cast<std::size_t>(Text(out.data(), name, false) - out.data()));
     return prefix + out + ":";
   }
-  std::string DeletedMark(bool deleted) const { return deleted ? "{\"_deleted\":true" : "{\"_deleted\":false"; }
-  std::string HeaderLine(const std::vector<std::string_view>&, bool) { return {}; }
+  std::string_view RecordStart(bool deleted, bool withDeleted) const {
+    if (!withDeleted) return {};
+    return deleted ? "{\"_deleted\":true" : "{\"_deleted\":false";
+  }
+  std::string Preamble(const std::vector<ExportField>&, const ExportOptions&) { return {}; }
   char* PutPrefix(char* at, const ExportField& field) const {
     if (field.prefixLength <= field.shortPrefix.size()) {
       std::memcpy(at, field.shortPrefix.data(), field.shortPrefix.size());
@@ -292,7 +306,7 @@ class JsonFormat : public ExportCharacters {
     return at;
   }
 
-  VORN_SCAN_INLINE char* Number(char* at, std::string_view stored) {
+  VORN_SCAN_INLINE char* Number(char* at, const ExportField&, std::string_view stored) {
     if (stored.size() <= 16) {
       std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
       if (length != SIZE_MAX && length != 0) return at + length;
@@ -304,10 +318,11 @@ class JsonFormat : public ExportCharacters {
   }
 
   // JSON has no NaN or infinity.
-  static char* BinaryNumber(char* at, std::string_view text) {
+  static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
     if (text.empty() || text.find_first_of("ni") != std::string_view::npos) return Copy(at, kNull);
     return Copy(at, text);
   }
+  char* OtherDate(char* at, const ExportField&, std::string_view text) { return Text(at, text, true); }
 
   // One byte of a text as a JSON string holds it: as it is, by its escape letter, or as \u00XX.
   char* Byte(char* at, unsigned char c, bool isUtf8) const {

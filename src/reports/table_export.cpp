@@ -28,7 +28,8 @@ namespace vorn {
 namespace {
 
 // Stored bytes are converted a piece at a time that fits one room of the output.
-constexpr std::size_t kPiece = (kMaxRoom - 64) / kGrowth;
+template <typename Format>
+constexpr std::size_t kPiece = (kMaxRoom - 64) / Format::kGrowth;
 
 // A name as the export writes it, in UTF-8, before any escape.
 std::string ShownName(std::string_view stored, const ExportText& text) {
@@ -88,7 +89,7 @@ class Exporter {
       field.prefixLength = prefix.size();
       field.prefix = prefix + std::string(kBlock, '\0');  // block copies read past the end
       std::memcpy(field.shortPrefix.data(), field.prefix.data(), field.shortPrefix.size());
-      field.room = field.prefixLength + field.width * kGrowth + 40;
+      field.room = field.prefixLength + field.width * Format::kGrowth + 40;
       field.inRoom = field.kind != ValueKind::Memo && field.room <= kMaxRoom;
       shown_.push_back(field);
       first = false;
@@ -103,19 +104,14 @@ class Exporter {
     oneRoom_ = oneRoom_ && recordRoom_ <= kMaxRoom;
   }
 
-  void Header() {
-    if constexpr (Format::kHeaderLine) {
-      std::vector<std::string_view> names;
-      for (const ExportField& field : shown_) names.push_back(field.name);
-      Put(format_.HeaderLine(names, options_.withDeleted));
-    }
-  }
+  // What the format writes before the records (a header line, a table's definition).
+  void Header() { Put(format_.Preamble(shown_, options_)); }
 
   // One record, whose bytes `bytes` gives field by field.
   template <typename Bytes>
   void Record(bool deleted, Bytes& bytes) {
     if (deleted && !options_.withDeleted) return;
-    if (options_.withDeleted) Put(format_.DeletedMark(deleted));
+    if (std::string_view start = format_.RecordStart(deleted, options_.withDeleted); !start.empty()) Put(start);
     if (hasNullFlags_) {
       std::string_view flags = bytes(nullFlags_);
       std::array<std::uint8_t, kLongestNullFlags> nullBytes;
@@ -165,6 +161,9 @@ class Exporter {
   }
 
   void End() {
+    Put(format_.Postamble());
+    for (const std::string& problem : format_.Problems())
+      out_.TellAfterwards("vorn: " + names_.Name(tablePath_) + ": " + problem + "\n");
     if (!problem_.empty()) out_.TellAfterwards("vorn: " + names_.Name(tablePath_) + ": " + problem_ + "\n");
     out_.End();
   }
@@ -191,10 +190,13 @@ class Exporter {
         if (char* end = format_.ScannedText(at, stored)) return end;
         return format_.Text(at, WithoutTrailingBlanks(stored), true);
       case ValueKind::VarText: return format_.Text(at, WithoutTrailingBlanks(stored), true);
-      case ValueKind::Number: return format_.Number(at, stored);
-      case ValueKind::Date: return Date(at, stored);
+      case ValueKind::Number: return format_.Number(at, field, stored);
+      case ValueKind::Date: return Date(at, field, stored);
       case ValueKind::Logical: {
         Truth truth = TruthOf(stored);
+        if constexpr (Format::kTellsUnknownLogicals) {
+          if (truth == kUnknown) return format_.UnknownLogical(at, field, stored);
+        }
         std::memcpy(at, Format::kTruthWords[truth], 8);
         return at + Format::kTruthLengths[truth];
       }
@@ -205,14 +207,14 @@ class Exporter {
     return at;
   }
 
-  VORN_SCAN_INLINE char* Date(char* at, std::string_view stored) {
+  VORN_SCAN_INLINE char* Date(char* at, const ExportField& field, std::string_view stored) {
     if (stored.size() != 8 || !IsCalendarDate(stored)) {
       std::string_view date = WithoutTrailingBlanks(stored);
       if (IsEmptyDate(date)) return Null(at);
-      return format_.Text(at, date, true);
+      return format_.OtherDate(at, field, date);
     }
     // YYYYMMDD as YYYY-MM-DD, put together in a register and stored as two words.
-    if constexpr (Format::kQuotesDates) *at++ = '"';
+    if constexpr (Format::kDateQuote != 0) *at++ = Format::kDateQuote;
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t digits;
       std::memcpy(&digits, stored.data(), 8);
@@ -229,7 +231,7 @@ class Exporter {
       std::memcpy(at + 8, stored.data() + 6, 2);
     }
     at += 10;
-    if constexpr (Format::kQuotesDates) *at++ = '"';
+    if constexpr (Format::kDateQuote != 0) *at++ = Format::kDateQuote;
     return at;
   }
 
@@ -242,22 +244,22 @@ class Exporter {
     std::string_view value(text, length);
     if (IsDateTime(field.binary)) {
       if (value.size() != 14 || value[0] == '*') return Null(at);
-      if constexpr (Format::kQuotesDates) *at++ = '"';
+      if constexpr (Format::kDateQuote != 0) *at++ = Format::kDateQuote;
       at = Copy(at, value.substr(0, 4));
       *at++ = '-';
       at = Copy(at, value.substr(4, 2));
       *at++ = '-';
       at = Copy(at, value.substr(6, 2));
-      *at++ = 'T';
+      *at++ = Format::kTimeSeparator;
       at = Copy(at, value.substr(8, 2));
       *at++ = ':';
       at = Copy(at, value.substr(10, 2));
       *at++ = ':';
       at = Copy(at, value.substr(12, 2));
-      if constexpr (Format::kQuotesDates) *at++ = '"';
+      if constexpr (Format::kDateQuote != 0) *at++ = Format::kDateQuote;
       return at;
     }
-    return Format::BinaryNumber(at, value);
+    return format_.BinaryNumber(at, field, value);
   }
 
   // A text wider than one room of the output: decided over the whole, then written piece by piece.
@@ -271,16 +273,16 @@ class Exporter {
     bool quotes = false;
     if constexpr (Format::kQuoting == Quoting::Always) quotes = true;
     if constexpr (Format::kQuoting == Quoting::WhereNeeded) quotes = format_.NeedsQuotes(stored);
-    if (quotes) Put("\"");
+    if (quotes) Put(Format::kTextOpen);
     Pieces(stored, isUtf8);
-    if (quotes) Put("\"");
+    if (quotes) Put(Format::kTextClose);
   }
 
   // The characters of `text` without the quotes around them, in pieces that each fit a room.
   void Pieces(std::string_view text, bool isUtf8) {
     while (!text.empty()) {
-      std::size_t piece = std::min(text.size(), kPiece);
-      char* start = out_.Room(piece * kGrowth + 2);
+      std::size_t piece = std::min(text.size(), kPiece<Format>);
+      char* start = out_.Room(piece * Format::kGrowth + 2);
       char* at = start;
       for (std::size_t i = 0; i < piece; ++i) at = format_.Byte(at, static_cast<unsigned char>(text[i]), isUtf8);
       out_.Advance(static_cast<std::size_t>(at - start));
@@ -308,14 +310,14 @@ class Exporter {
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
     bool quotes = MemoNeedsQuotes(reader, place);
-    if (quotes) Put("\"");
+    if (quotes) Put(Format::kTextOpen);
     // A character cut by the end of a piece is held back for the next.
     std::string carry;
     SeekTo(reader, place.offset);
     std::uint64_t left = place.length;
     while (left > 0) {
       std::span<const std::uint8_t> piece =
-          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
       if (piece.empty()) break;  // the memo file has shrunk
       SkipBytes(reader, piece.size());
       left -= piece.size();
@@ -330,7 +332,7 @@ class Exporter {
       carry.erase(0, complete);
     }
     if (!carry.empty()) Pieces(text_.Convert(carry), true);
-    if (quotes) Put("\"");
+    if (quotes) Put(Format::kTextClose);
   }
 
   // The format's quoting rule over a memo's bytes, read from its file ahead of writing them.
@@ -345,7 +347,7 @@ class Exporter {
       char last = 0;
       while (left > 0) {
         std::span<const std::uint8_t> piece =
-            PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+            PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
         if (piece.empty()) break;
         std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
         if (first && format_.QuotedEdge(bytes.front())) return true;
