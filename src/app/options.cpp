@@ -24,6 +24,7 @@ struct ExportOptionRow {
 constexpr ExportOptionRow kExportOptions[] = {
     {"CSV", ExportFormat::Csv, true},
     {"JSON", ExportFormat::Json, false},
+    {"SQLITE", ExportFormat::Sqlite, false},
 };
 
 // The row that `option` names; with `anySeparator`, also when what follows the word is no separator (the

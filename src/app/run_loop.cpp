@@ -202,6 +202,7 @@ void ExportTable(Run& run) {
   options.format = *run.options.exportFormat;
   options.separator = run.options.csvSeparator;
   options.withDeleted = run.options.withDeleted;
+  options.tableName = SqlTableName(current.foundName);
   ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options);
 }
 

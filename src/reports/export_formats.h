@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,23 @@ constexpr std::size_t kGrowth = 6;
 
 // A column: the field's place and kind in the record, and what the export writes before its value.
 struct ExportField : StoredField {
-  std::string name;    // as stored
+  std::string name;    // as stored (lower-cased for SQL)
+  char type = 0;       // the descriptor's type letter and decimals, for SQL's column types
+  std::uint8_t decimals = 0;
   std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
   std::size_t prefixLength = 0;
   std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
   std::size_t room = 0;  // the most the prefix and the value take
   bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
 };
+
+// A stored text (a name) whole in UTF-8, before any escape.
+inline std::string Utf8Text(std::string_view stored, const ExportText& text) {
+  if (!text.byteWise()) return text.Convert(stored);
+  std::string utf8;
+  for (char c : stored) utf8 += text.Utf8Of(static_cast<std::uint8_t>(c));
+  return utf8;
+}
 
 // What every format shares: the table's texts as UTF-8, and the hooks a format without them leaves empty.
 class ExportCharacters {
@@ -52,6 +63,10 @@ class ExportCharacters {
   static constexpr char kTimeSeparator = 'T';
   static constexpr std::string_view kTextOpen = "\"";
   static constexpr std::string_view kTextClose = "\"";
+  static constexpr bool kLowerCaseNames = false;
+  static constexpr std::size_t kMostColumns = 0;  // a database's limit on a table's columns; 0 for none
+  // The number of the record about to be written, from 1 (for what a format tells of its values).
+  void AtRecord(std::uint64_t) {}
   // What follows the last record; the lines for standard error about values that did not fit.
   std::string Postamble() { return {}; }
   std::vector<std::string> Problems() const { return {}; }
@@ -348,6 +363,224 @@ class JsonFormat : public ExportCharacters {
 
  private:
   std::array<std::uint8_t, 256> class_{};
+};
+
+// A script for SQLite's sqlite3 shell: BEGIN, CREATE TABLE with a column type for each field, INSERT
+// statements of at most 500 rows, COMMIT. Texts as string literals ('' for a quote inside), a control byte
+// but tab and LF as char(N) joined with || (the shell drops a CR before a line end, even in a literal),
+// numbers as the stored digits in quotes (SQLite keeps such a text exactly when it cannot store it as an
+// exact number), dates and times as 'YYYY-MM-DD' and 'YYYY-MM-DD hh:mm:ss', logicals 1 and 0. A value that
+// is not of its field's type is loaded as NULL and told, a line for each field, after the table. Source:
+// sqlite.org, "Datatypes In SQLite" (type affinity) and "SQL As Understood By SQLite" (literals).
+class SqliteFormat : public ExportCharacters {
+ public:
+  static constexpr Quoting kQuoting = Quoting::Always;
+  static constexpr char kDateQuote = '\'';
+  static constexpr char kTimeSeparator = ' ';
+  static constexpr std::string_view kTextOpen = "'";
+  static constexpr std::string_view kTextClose = "'";
+  static constexpr std::string_view kNull = "NULL";
+  static constexpr std::string_view kRecordEnd = ")";
+  static constexpr std::string_view kEmptyRecordEnd = ")";
+  static constexpr char kTruthWords[3][8] = {"NULL", "1", "0"};
+  static constexpr std::uint8_t kTruthLengths[3] = {4, 1, 1};
+  static constexpr bool kTellsUnknownLogicals = true;
+  static constexpr bool kLowerCaseNames = true;
+  static constexpr std::size_t kMostColumns = 2000;  // SQLite's default SQLITE_MAX_COLUMN
+  // The longest a byte becomes: '||char(127)||' is 15.
+  static constexpr std::size_t kGrowth = 16;
+  static constexpr std::size_t kRowsAStatement = 500;
+
+  SqliteFormat(const ExportText& text, const ExportOptions& options) : ExportCharacters(text) {
+    std::string table = QuotedName(options.tableName);
+    std::string insert = "INSERT INTO " + table + " VALUES\n(";
+    for (int deleted = 0; deleted < 2; ++deleted) {
+      std::string value = !options.withDeleted ? "" : deleted ? "1" : "0";
+      starts_[deleted][0] = insert + value;
+      starts_[deleted][1] = ",\n(" + value;
+      starts_[deleted][2] = ";\n" + insert + value;
+    }
+  }
+
+  char SpecialA() const { return '\''; }
+  char SpecialB() const { return '\''; }
+
+  std::string Prefix(std::string_view, bool first) { return first ? std::string() : std::string(","); }
+  char* PutPrefix(char* at, const ExportField& field) const {
+    *at = ',';
+    return at + field.prefixLength;
+  }
+  void AtRecord(std::uint64_t number) { record_ = number; }
+  std::string_view RecordStart(bool deleted, bool) {
+    int place = rows_ == 0 ? 0 : rows_ % kRowsAStatement == 0 ? 2 : 1;
+    ++rows_;
+    return starts_[deleted ? 1 : 0][place];
+  }
+
+  std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
+    std::string script = "BEGIN;\nCREATE TABLE " + QuotedName(options.tableName) + " (";
+    bool first = true;
+    if (options.withDeleted) {
+      script += "\"_deleted\" INTEGER";
+      first = false;
+    }
+    for (const ExportField& column : columns) {
+      if (!first) script += ", ";
+      first = false;
+      script += QuotedName(Utf8Text(column.name, text_)) + " " + std::string(ColumnType(column));
+    }
+    problems_.assign(columns.size(), {});
+    for (std::size_t i = 0; i < columns.size(); ++i) problems_[i].name = columns[i].name;
+    columnIndex_.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) columnIndex_[&columns[i]] = i;
+    return script + ");\n";
+  }
+  std::string Postamble() { return rows_ > 0 ? ";\nCOMMIT;\n" : "COMMIT;\n"; }
+
+  VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
+    char* text = at + 1;
+    FieldScan scan = ScanField(text, stored.data(), stored.size(), SpecialA(), SpecialB());
+    if (scan.plain && ByteWise()) {
+      *at = '\'';
+      text[scan.kept] = '\'';
+      return text + scan.kept + 1;
+    }
+    return nullptr;
+  }
+
+  char* Text(char* at, std::string_view stored, bool readable) {
+    bool isUtf8 = !ByteWise();
+    stored = Characters(stored);
+    *at++ = '\'';
+    at = EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8,
+                     [&](char* out, unsigned char c) { return Byte(out, c, isUtf8); });
+    *at++ = '\'';
+    return at;
+  }
+
+  // The stored digits, in quotes; blanks are NULL, and so is a text that is no number, which is told.
+  char* Number(char* at, const ExportField& field, std::string_view stored) {
+    std::string_view digits = WithoutBlanks(stored);
+    if (digits.empty()) return Copy(at, kNull);
+    if (IsPlainNumber(digits)) return Quoted(at, digits);
+    std::string number = PlainNumber(digits);
+    if (!number.empty()) return Quoted(at, number);
+    Tell(field, "values are not numbers");
+    return Copy(at, kNull);
+  }
+
+  // Integers and doubles as they are (a double in its shortest form that reads back the same), currency
+  // in quotes for its exact digits; NaN and infinity, which SQLite cannot hold, NULL.
+  static char* BinaryNumber(char* at, const ExportField& field, std::string_view text) {
+    if (text.empty() || text.find_first_of("ni") != std::string_view::npos) return Copy(at, kNull);
+    return field.binary == BinaryType::Currency ? Quoted(at, text) : Copy(at, text);
+  }
+
+  char* OtherDate(char* at, const ExportField& field, std::string_view) {
+    Tell(field, "values are not dates");
+    return Copy(at, kNull);
+  }
+  char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
+    // A blank and "?" are how writers store an unknown; anything else is no logical.
+    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') Tell(field, "values are not logicals");
+    return Copy(at, kNull);
+  }
+
+  // One byte of a string literal.
+  char* Byte(char* at, unsigned char c, bool isUtf8) const {
+    if (c == '\'') {
+      *at++ = '\'';
+      *at++ = '\'';
+      return at;
+    }
+    if (c >= 0x80) return High(at, c, isUtf8);
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+      at = Copy(at, "'||char(");
+      at = Copy(at, std::to_string(c));
+      return Copy(at, ")||'");
+    }
+    *at++ = static_cast<char>(c);
+    return at;
+  }
+
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> lines;
+    for (const Problem& problem : problems_) {
+      if (problem.count == 0) continue;
+      lines.push_back(problem.name + ": " + std::to_string(problem.count) + " " +
+                      (problem.count == 1 ? Singular(problem.what) : std::string(problem.what)) + " (first: record " +
+                      std::to_string(problem.first) + "), loaded as NULL");
+    }
+    return lines;
+  }
+
+  // A name in double quotes, a quote inside doubled.
+  static std::string QuotedName(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+      if (c == '"') quoted += '"';
+      quoted += c;
+    }
+    return quoted + "\"";
+  }
+
+ private:
+  struct Problem {
+    std::string name;
+    std::string_view what;
+    std::uint64_t count = 0;
+    std::uint64_t first = 0;
+  };
+
+  static std::string_view ColumnType(const ExportField& column) {
+    switch (column.kind) {
+      case ValueKind::Number: return column.decimals == 0 ? "INTEGER" : "NUMERIC";
+      case ValueKind::Logical: return "INTEGER";
+      case ValueKind::Binary:
+        switch (column.binary) {
+          case BinaryType::Integer:
+          case BinaryType::Dbase7Integer: return "INTEGER";
+          case BinaryType::Double: return "REAL";
+          case BinaryType::Currency: return "NUMERIC";
+          default: return "TEXT";  // dates and times
+        }
+      default: return "TEXT";  // texts, dates, memos
+    }
+  }
+
+  static std::string Singular(std::string_view what) {
+    // "values are not numbers" -> "value is not a number"
+    std::string text(what);
+    if (text.starts_with("values are not ")) {
+      std::string noun = text.substr(15);
+      if (noun.ends_with("s")) noun.pop_back();
+      return "value is not a " + noun;
+    }
+    return text;
+  }
+
+  static char* Quoted(char* at, std::string_view text) {
+    *at++ = '\'';
+    at = Copy(at, text);
+    *at++ = '\'';
+    return at;
+  }
+
+  void Tell(const ExportField& field, std::string_view what) {
+    auto found = columnIndex_.find(&field);
+    if (found == columnIndex_.end()) return;
+    Problem& problem = problems_[found->second];
+    if (problem.count++ == 0) {
+      problem.first = record_;
+      problem.what = what;
+    }
+  }
+
+  std::string starts_[2][3];  // a record's start, not deleted and deleted: first row, next row, new statement
+  std::uint64_t rows_ = 0;
+  std::uint64_t record_ = 0;
+  std::vector<Problem> problems_;
+  std::map<const ExportField*, std::size_t> columnIndex_;
 };
 
 }  // namespace vorn

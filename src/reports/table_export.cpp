@@ -22,6 +22,7 @@
 #include "reports/export_formats.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
+#include "text/text.h"
 #include "text/utf8.h"
 
 namespace vorn {
@@ -31,36 +32,31 @@ namespace {
 template <typename Format>
 constexpr std::size_t kPiece = (kMaxRoom - 64) / Format::kGrowth;
 
-// A name as the export writes it, in UTF-8, before any escape.
-std::string ShownName(std::string_view stored, const ExportText& text) {
-  if (!text.byteWise()) return text.Convert(stored);
-  std::string shown;
-  for (char c : stored) shown += text.Utf8Of(static_cast<std::uint8_t>(c));
-  return shown;
-}
-
-// The columns of a table, with the null flag bits Visual FoxPro gives them.
-std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text) {
+// The columns of a table, with the null flag bits Visual FoxPro gives them; `lowerCase`: their names in
+// lower case (ASCII letters only), as SQL writes them.
+std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text, bool lowerCase) {
   std::vector<ExportField> fields;
   RecordFields record = RecordFieldsOf(table);
   for (std::size_t i = 0; i < table.fields.size(); ++i) {
     ExportField field;
     static_cast<StoredField&>(field) = record.fields[i];
-    field.name = table.fields[i].name;
+    field.name = lowerCase ? ToLower(table.fields[i].name) : table.fields[i].name;
+    field.type = table.fields[i].type;
+    field.decimals = table.fields[i].decimals;
     fields.push_back(field);
   }
   // A name the table repeats gets "_2", "_3" and so on (the first free one), so that a JSON object never
   // repeats a member and the CSV header names each column once. Names are compared as they are written:
   // two stored names that convert alike (bytes their code page does not define, each U+FFFD) are one name.
   std::set<std::string> given;
-  for (const ExportField& field : fields) given.insert(ShownName(field.name, text));
+  for (const ExportField& field : fields) given.insert(Utf8Text(field.name, text));
   std::set<std::string> taken;
   for (ExportField& field : fields) {
     if (field.kind == ValueKind::NullFlags) continue;
-    if (!taken.insert(ShownName(field.name, text)).second) {
+    if (!taken.insert(Utf8Text(field.name, text)).second) {
       for (int n = 2;; ++n) {
         std::string renamed = field.name + "_" + std::to_string(n);
-        std::string shown = ShownName(renamed, text);
+        std::string shown = Utf8Text(renamed, text);
         if (given.count(shown) == 0 && taken.insert(shown).second) {
           field.name = renamed;
           break;
@@ -77,7 +73,7 @@ class Exporter {
   Exporter(DataOut& out, const DbfTable& table, MemoSource& memos, const ExportText& text,
            const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
       : out_(out), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
-        tablePath_(tablePath), fields_(ExportFields(table, text)) {
+        tablePath_(tablePath), fields_(ExportFields(table, text, Format::kLowerCaseNames)) {
     bool first = !options.withDeleted;
     for (ExportField& field : fields_) {
       if (field.kind == ValueKind::NullFlags) {
@@ -104,13 +100,16 @@ class Exporter {
     oneRoom_ = oneRoom_ && recordRoom_ <= kMaxRoom;
   }
 
+  std::size_t Columns() const { return shown_.size(); }
+
   // What the format writes before the records (a header line, a table's definition).
   void Header() { Put(format_.Preamble(shown_, options_)); }
 
   // One record, whose bytes `bytes` gives field by field.
   template <typename Bytes>
-  void Record(bool deleted, Bytes& bytes) {
+  void Record(bool deleted, std::uint64_t number, Bytes& bytes) {
     if (deleted && !options_.withDeleted) return;
+    format_.AtRecord(number);
     if (std::string_view start = format_.RecordStart(deleted, options_.withDeleted); !start.empty()) Put(start);
     if (hasNullFlags_) {
       std::string_view flags = bytes(nullFlags_);
@@ -392,6 +391,16 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
                         TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                         const ExportOptions& options) {
   Exporter<Format> exporter(out, table, memos, text, options, names, currentPath);
+  if constexpr (Format::kMostColumns > 0) {
+    // A database takes a table of at least one column and at most its limit.
+    std::size_t columns = exporter.Columns() + (options.withDeleted ? 1 : 0);
+    if (columns == 0 || columns > Format::kMostColumns) {
+      out.TellAfterwards("vorn: " + names.Name(currentPath) + ": " + std::to_string(columns) +
+                         " columns, and the database takes 1 to " + std::to_string(Format::kMostColumns) +
+                         "; skipped\n");
+      return {UINT64_MAX, false};
+    }
+  }
   exporter.Header();
   std::uint64_t recordSize = RecordBytes(table);
   // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
@@ -417,7 +426,7 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
       auto bytes = [&](const ExportField& field) {
         return std::string_view(reinterpret_cast<const char*>(record.data() + field.offset), field.width);
       };
-      exporter.Record(deleted, bytes);
+      exporter.Record(deleted, number + 1, bytes);
     } else {
       // A record wider than the read buffer, or cut short by the end of the file: field by field, zeros
       // where the file ends.
@@ -432,7 +441,7 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
         ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(scratch.data()), field.width));
         return std::string_view(scratch.data(), field.width);
       };
-      exporter.Record(deleted, bytes);
+      exporter.Record(deleted, number + 1, bytes);
     }
     SeekTo(records, start + recordSize);
   }
@@ -441,6 +450,15 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
 }
 
 }  // namespace
+
+std::string SqlTableName(std::string_view fileName) {
+  std::string stem(fileName.substr(0, std::min(fileName.size(), fileName.rfind('.'))));
+  std::string name = ToLower(stem);
+  for (char& c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) c = '_';
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name = "t_" + name;
+  return name;
+}
 
 void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    TerminalCharacters& names, MemoSource& memos, const ExportText& text,
@@ -460,9 +478,12 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
       case ExportFormat::Json:
         held = ExportTable<JsonFormat>(out, records, table, currentPath, names, memos, text, options);
         break;
+      case ExportFormat::Sqlite:
+        held = ExportTable<SqliteFormat>(out, records, table, currentPath, names, memos, text, options);
+        break;
     }
   }
-  if (table.header.recordCount > held.whole)
+  if (held.whole != UINT64_MAX && table.header.recordCount > held.whole)
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
                              std::to_string(table.header.recordCount) + " records, the file holds " +
                              std::to_string(held.whole) + (held.partOfOne ? " and part of one more" : "") + "\n");

@@ -13,13 +13,18 @@
 
 namespace vorn {
 
-enum class ExportFormat { Csv, Json };
+enum class ExportFormat { Csv, Json, Sqlite };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Csv;
   char separator = ',';      // CSV
   bool withDeleted = false;  // deleted records too, marked in a first column or member "_deleted"
+  std::string tableName;     // SQL: the table the rows go into
 };
+
+// A table's name in SQL, from its file's name: the base name lower-cased, every byte outside a-z, 0-9 and
+// "_" as "_", and "t_" before a leading digit ("2024 Sales.DBF" is t_2024_sales).
+std::string SqlTableName(std::string_view fileName);
 
 // Where the table's memo texts are: an open memo file, or none with the reason (empty when the table
 // needs none). A memo that cannot be read is left empty, and the first such problem is told on standard

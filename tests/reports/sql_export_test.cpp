@@ -1,0 +1,91 @@
+// The SQLite script: its definition, the values of every kind as literals, NULL for what has no value and
+// for what is not of its field's type (told after the table), statements of at most 500 rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/file_builders.h"
+#include "reports/table_export.h"
+#include "support/fake_run.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using testing::FakePlatform;
+using testing::RunFake;
+
+testing::FakeRunResult Script(const std::string& path, const std::vector<std::uint8_t>& table,
+                              std::vector<std::string> options = {}) {
+  FakePlatform platform;
+  platform.AddFile(path, table);
+  std::vector<std::string> command = {"/sqlite"};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(path);
+  return RunFake(platform, command);
+}
+
+TEST(SqliteExport, EveryKindOfValueAsALiteral) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Field("NAME", 'C', 12)
+                                        .Field("COUNT", 'N', 5)
+                                        .Field("PRICE", 'N', 8, 2)
+                                        .Field("SINCE", 'D', 8)
+                                        .Field("OK", 'L', 1)
+                                        .Record({"O'Brien", "42", "1815.12", "19991231", "T"})
+                                        .Record({"a\rb\tc\nd", "*****", "-.5", "20241399", "X"})
+                                        .Record({"", "", "", "", "?"})
+                                        .Record({"  lead", "+7", "1e3", "00000000", "n"}, /*deleted=*/true)
+                                        .Build();
+  testing::FakeRunResult result = Script("PRICES.DBF", table);
+  EXPECT_EQ(result.output,
+            "BEGIN;\n"
+            "CREATE TABLE \"prices\" (\"name\" TEXT, \"count\" INTEGER, \"price\" NUMERIC, \"since\" TEXT, "
+            "\"ok\" INTEGER);\n"
+            "INSERT INTO \"prices\" VALUES\n"
+            "('O''Brien','42','1815.12','1999-12-31',1),\n"
+            "('a'||char(13)||'b\tc\nd',NULL,'-0.5',NULL,NULL),\n"
+            "('',NULL,NULL,NULL,NULL);\n"
+            "COMMIT;\n");
+  EXPECT_EQ(result.error,
+            "vorn: PRICES.DBF: count: 1 value is not a number (first: record 2), loaded as NULL\n"
+            "vorn: PRICES.DBF: since: 1 value is not a date (first: record 2), loaded as NULL\n"
+            "vorn: PRICES.DBF: ok: 1 value is not a logical (first: record 2), loaded as NULL\n");
+  EXPECT_EQ(result.exitStatus, 0);
+
+  // With /del the deleted record too, and a first column that says which.
+  std::string withDeleted = Script("PRICES.DBF", table, {"/del"}).output;
+  EXPECT_NE(withDeleted.find("CREATE TABLE \"prices\" (\"_deleted\" INTEGER, \"name\" TEXT,"), std::string::npos);
+  EXPECT_NE(withDeleted.find("VALUES\n(0,'O''Brien',"), std::string::npos) << withDeleted;
+  EXPECT_NE(withDeleted.find(",\n(1,'  lead','7','1e3',NULL,0);\nCOMMIT;\n"), std::string::npos) << withDeleted;
+}
+
+TEST(SqliteExport, NamesAndStatementsOfAtMost500Rows) {
+  DbfBuilder builder = DbfBuilder().Field("ORDER", 'N', 4).Field("order", 'C', 2).Field("Sel\"ect", 'C', 1);
+  for (int i = 0; i < 1001; ++i) builder.Record({std::to_string(i), "x", "y"});
+  std::string script = Script("2024 Sales.DBF", builder.Build()).output;
+  // The file's name made a table name; the field names lower-cased, quoted, and a repeat renamed.
+  EXPECT_TRUE(script.starts_with("BEGIN;\nCREATE TABLE \"t_2024_sales\" (\"order\" INTEGER, \"order_2\" TEXT, "
+                                 "\"sel\"\"ect\" TEXT);\nINSERT INTO \"t_2024_sales\" VALUES\n('0','x','y'),\n"))
+      << script.substr(0, 200);
+  std::size_t statements = 0;
+  for (std::size_t at = script.find("INSERT INTO"); at != std::string::npos; at = script.find("INSERT INTO", at + 1))
+    ++statements;
+  EXPECT_EQ(statements, 3u);  // 500, 500 and 1
+  EXPECT_NE(script.find("('499','x','y');\nINSERT INTO \"t_2024_sales\" VALUES\n('500','x','y'),\n"), std::string::npos);
+  EXPECT_TRUE(script.ends_with("('999','x','y');\nINSERT INTO \"t_2024_sales\" VALUES\n('1000','x','y');\nCOMMIT;\n"));
+  EXPECT_EQ(SqlTableName("people.dbf"), "people");
+  EXPECT_EQ(SqlTableName("Ünïcode-x.DBF"), "__n__code_x");
+  EXPECT_EQ(SqlTableName(".DBF"), "t_");
+}
+
+TEST(SqliteExport, ATableOfNoColumnsIsSkippedWithALine) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("_NullFlags", '0', 1).Version(0x30).Backlink().Build();
+  testing::FakeRunResult result = Script("EMPTY.DBF", table);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "vorn: EMPTY.DBF: 0 columns, and the database takes 1 to 2000; skipped\n");
+}
+
+}  // namespace
+}  // namespace vorn
