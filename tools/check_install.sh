@@ -53,8 +53,8 @@ touch "$stage/files/PEOPLE.DBF" "$stage/files/names.Ntx" "$stage/files/keys.IDX"
 script=$PWD/completions/vorn.bash
 completion=$(cd "$stage/files" && bash -c '
   source "$0"
-  COMP_WORDS=(vorn /s); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
-  COMP_WORDS=(vorn -s); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(vorn /sd); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(vorn -sd); COMP_CWORD=1; _vorn; echo "${COMPREPLY[*]}"
   COMP_WORDS=(vorn /d ""); COMP_CWORD=2; _vorn; printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "; echo
   COMP_WORDS=(vorn /d peo); COMP_CWORD=2; _vorn; echo "${COMPREPLY[*]}"
   for words in "vorn -- /s" "vorn people /s"; do

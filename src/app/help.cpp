@@ -33,7 +33,11 @@ constexpr std::string_view kHelp =
     "  /csv[c]     each table's records as CSV (RFC 4180), fields separated by a\n"
     "              comma or by c; UTF-8, memo texts included, nothing but data\n"
     "  /json       each table's records as JSON Lines, one object a record\n"
-    "  /del        with /csv or /json: deleted records too, in a _deleted column\n"
+    "  /sqlite     each table as a script for sqlite3: CREATE TABLE with typed\n"
+    "              columns, INSERTs, NULL for what has no value or is not a value\n"
+    "              of its field's type (told on standard error)\n"
+    "  /del        with /csv, /json or /sqlite: deleted records too, in a _deleted\n"
+    "              column\n"
     "  /?, /h      the classic usage screen\n"
     "  --help      this text\n"
     "  --version   the version\n"
@@ -57,7 +61,8 @@ constexpr std::string_view kHelp =
     "  vorn /do /sdf people > out  its records as fixed-width lines, into a file\n"
     "  vorn /id '*.*'              the type of every file here\n"
     "  vorn /x /id '*.*'           the same, naming each later table version\n"
-    "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet\n";
+    "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet\n"
+    "  vorn /sqlite people | sqlite3 people.db   the table into SQLite\n";
 
 }  // namespace
 
