@@ -25,6 +25,7 @@ constexpr ExportOptionRow kExportOptions[] = {
     {"CSV", ExportFormat::Csv, true},
     {"JSON", ExportFormat::Json, false},
     {"SQLITE", ExportFormat::Sqlite, false},
+    {"PG", ExportFormat::Postgres, false},
 };
 
 // The row that `option` names; with `anySeparator`, also when what follows the word is no separator (the

@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -365,6 +365,57 @@ class JsonFormat : public ExportCharacters {
   std::array<std::uint8_t, 256> class_{};
 };
 
+// The values a database format loads as NULL because they are not of their field's type (a number field
+// holding stars, a date that is no day), or cuts (a text at a NUL): counted a field, with the first record,
+// and told after the table.
+class ValueProblems {
+ public:
+  // The columns the values will come from; their addresses name them later.
+  void Start(const std::vector<ExportField>& columns) {
+    problems_.assign(columns.size(), {});
+    first_ = columns.empty() ? nullptr : &columns[0];
+    for (std::size_t i = 0; i < columns.size(); ++i) problems_[i].name = columns[i].name;
+  }
+  void AtRecord(std::uint64_t number) { record_ = number; }
+  // `noun`: what the values are not ("number"), or, with `cut`, what was done ("cut at a NUL").
+  void Tell(const ExportField& field, std::string_view noun, bool cut = false) {
+    std::less<const ExportField*> before;  // a total order, also for a field of no column
+    if (first_ == nullptr || before(&field, first_) || !before(&field, first_ + problems_.size())) return;
+    Problem& problem = problems_[static_cast<std::size_t>(&field - first_)];
+    if (problem.count++ == 0) {
+      problem.first = record_;
+      problem.noun = noun;
+      problem.cut = cut;
+    }
+  }
+  // "amount: 3 values are not numbers (first: record 17), loaded as NULL"
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const Problem& problem : problems_) {
+      if (problem.count == 0) continue;
+      bool one = problem.count == 1;
+      std::string what = problem.cut ? std::string(one ? "text " : "texts ") + std::string(problem.noun)
+                                     : std::string(one ? "value is not a " : "values are not ") +
+                                           std::string(problem.noun) + (one ? "" : "s");
+      lines.push_back(problem.name + ": " + std::to_string(problem.count) + " " + what + " (first: record " +
+                      std::to_string(problem.first) + ")" + (problem.cut ? "" : ", loaded as NULL"));
+    }
+    return lines;
+  }
+
+ private:
+  struct Problem {
+    std::string name;
+    std::string_view noun;
+    bool cut = false;
+    std::uint64_t count = 0;
+    std::uint64_t first = 0;
+  };
+  std::vector<Problem> problems_;
+  const ExportField* first_ = nullptr;
+  std::uint64_t record_ = 0;
+};
+
 // A script for SQLite's sqlite3 shell: BEGIN, CREATE TABLE with a column type for each field, INSERT
 // statements of at most 500 rows, COMMIT. Texts as string literals ('' for a quote inside), a control byte
 // but tab and LF as char(N) joined with || (the shell drops a CR before a line end, even in a literal),
@@ -410,7 +461,8 @@ class SqliteFormat : public ExportCharacters {
     *at = ',';
     return at + field.prefixLength;
   }
-  void AtRecord(std::uint64_t number) { record_ = number; }
+  void AtRecord(std::uint64_t number) { problems_.AtRecord(number); }
+  std::vector<std::string> Problems() const { return problems_.Lines(); }
   std::string_view RecordStart(bool deleted, bool) {
     int place = rows_ == 0 ? 0 : rows_ % kRowsAStatement == 0 ? 2 : 1;
     ++rows_;
@@ -429,10 +481,7 @@ class SqliteFormat : public ExportCharacters {
       first = false;
       script += QuotedName(Utf8Text(column.name, text_)) + " " + std::string(ColumnType(column));
     }
-    problems_.assign(columns.size(), {});
-    for (std::size_t i = 0; i < columns.size(); ++i) problems_[i].name = columns[i].name;
-    columnIndex_.clear();
-    for (std::size_t i = 0; i < columns.size(); ++i) columnIndex_[&columns[i]] = i;
+    problems_.Start(columns);
     return script + ");\n";
   }
   std::string Postamble() { return rows_ > 0 ? ";\nCOMMIT;\n" : "COMMIT;\n"; }
@@ -465,7 +514,7 @@ class SqliteFormat : public ExportCharacters {
     if (IsPlainNumber(digits)) return Quoted(at, digits);
     std::string number = PlainNumber(digits);
     if (!number.empty()) return Quoted(at, number);
-    Tell(field, "values are not numbers");
+    problems_.Tell(field, "number");
     return Copy(at, kNull);
   }
 
@@ -477,12 +526,12 @@ class SqliteFormat : public ExportCharacters {
   }
 
   char* OtherDate(char* at, const ExportField& field, std::string_view) {
-    Tell(field, "values are not dates");
+    problems_.Tell(field, "date");
     return Copy(at, kNull);
   }
   char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
     // A blank and "?" are how writers store an unknown; anything else is no logical.
-    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') Tell(field, "values are not logicals");
+    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') problems_.Tell(field, "logical");
     return Copy(at, kNull);
   }
 
@@ -503,16 +552,6 @@ class SqliteFormat : public ExportCharacters {
     return at;
   }
 
-  std::vector<std::string> Problems() const {
-    std::vector<std::string> lines;
-    for (const Problem& problem : problems_) {
-      if (problem.count == 0) continue;
-      lines.push_back(problem.name + ": " + std::to_string(problem.count) + " " +
-                      (problem.count == 1 ? Singular(problem.what) : std::string(problem.what)) + " (first: record " +
-                      std::to_string(problem.first) + "), loaded as NULL");
-    }
-    return lines;
-  }
 
   // A name in double quotes, a quote inside doubled.
   static std::string QuotedName(std::string_view name) {
@@ -525,12 +564,6 @@ class SqliteFormat : public ExportCharacters {
   }
 
  private:
-  struct Problem {
-    std::string name;
-    std::string_view what;
-    std::uint64_t count = 0;
-    std::uint64_t first = 0;
-  };
 
   static std::string_view ColumnType(const ExportField& column) {
     switch (column.kind) {
@@ -548,16 +581,6 @@ class SqliteFormat : public ExportCharacters {
     }
   }
 
-  static std::string Singular(std::string_view what) {
-    // "values are not numbers" -> "value is not a number"
-    std::string text(what);
-    if (text.starts_with("values are not ")) {
-      std::string noun = text.substr(15);
-      if (noun.ends_with("s")) noun.pop_back();
-      return "value is not a " + noun;
-    }
-    return text;
-  }
 
   static char* Quoted(char* at, std::string_view text) {
     *at++ = '\'';
@@ -566,21 +589,154 @@ class SqliteFormat : public ExportCharacters {
     return at;
   }
 
-  void Tell(const ExportField& field, std::string_view what) {
-    auto found = columnIndex_.find(&field);
-    if (found == columnIndex_.end()) return;
-    Problem& problem = problems_[found->second];
-    if (problem.count++ == 0) {
-      problem.first = record_;
-      problem.what = what;
-    }
-  }
 
   std::string starts_[2][3];  // a record's start, not deleted and deleted: first row, next row, new statement
   std::uint64_t rows_ = 0;
-  std::uint64_t record_ = 0;
-  std::vector<Problem> problems_;
-  std::map<const ExportField*, std::size_t> columnIndex_;
+  ValueProblems problems_;
+};
+
+// A script for PostgreSQL's psql: the client encoding, BEGIN, CREATE TABLE with a column type for each
+// field, the rows by COPY in its text format (fields separated by a tab, \N for NULL, a backslash, tab, LF
+// and CR escaped), the end mark and COMMIT. PostgreSQL cannot store a NUL in a text: a text is cut at its
+// first NUL, and the cuts are told. Numbers are the stored digits (numeric keeps them exactly), dates
+// YYYY-MM-DD, times YYYY-MM-DD hh:mm:ss, logicals t and f; a value not of its field's type is NULL and told.
+// Source: postgresql.org, "COPY" (text format) and "Data Types" (PostgreSQL 15).
+class PgFormat : public ExportCharacters {
+ public:
+  static constexpr Quoting kQuoting = Quoting::Never;
+  static constexpr char kDateQuote = 0;
+  static constexpr char kTimeSeparator = ' ';
+  static constexpr std::string_view kTextOpen = "";
+  static constexpr std::string_view kTextClose = "";
+  static constexpr std::string_view kNull = "\\N";
+  static constexpr std::string_view kRecordEnd = "\n";
+  static constexpr std::string_view kEmptyRecordEnd = "\n";
+  static constexpr char kTruthWords[3][8] = {"\\N", "t", "f"};
+  static constexpr std::uint8_t kTruthLengths[3] = {2, 1, 1};
+  static constexpr bool kTellsUnknownLogicals = true;
+  static constexpr bool kLowerCaseNames = true;
+  static constexpr std::size_t kMostColumns = 1600;  // PostgreSQL's limit on a table's columns
+
+  PgFormat(const ExportText& text, const ExportOptions&) : ExportCharacters(text) {}
+
+  char SpecialA() const { return '\\'; }
+  char SpecialB() const { return '\t'; }
+
+  std::string Prefix(std::string_view, bool first) { return first ? std::string() : std::string("\t"); }
+  char* PutPrefix(char* at, const ExportField& field) const {
+    *at = '\t';
+    return at + field.prefixLength;
+  }
+  void AtRecord(std::uint64_t number) { problems_.AtRecord(number); }
+  std::vector<std::string> Problems() const { return problems_.Lines(); }
+  std::string_view RecordStart(bool deleted, bool withDeleted) const {
+    if (!withDeleted) return {};
+    return deleted ? "t" : "f";
+  }
+
+  std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
+    std::string table = SqliteFormat::QuotedName(options.tableName);
+    std::string definition, names;
+    if (options.withDeleted) {
+      definition = "\"_deleted\" boolean";
+      names = "\"_deleted\"";
+    }
+    for (const ExportField& column : columns) {
+      std::string name = SqliteFormat::QuotedName(Utf8Text(column.name, text_));
+      definition += (definition.empty() ? "" : ", ") + name + " " + ColumnType(column);
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    problems_.Start(columns);
+    return "SET client_encoding TO 'UTF8';\nBEGIN;\nCREATE TABLE " + table + " (" + definition + ");\nCOPY " +
+           table + " (" + names + ") FROM STDIN;\n";
+  }
+  std::string Postamble() { return "\\.\nCOMMIT;\n"; }
+
+  VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
+    FieldScan scan = ScanField(at, stored.data(), stored.size(), SpecialA(), SpecialB());
+    return scan.plain && ByteWise() ? at + scan.kept : nullptr;
+  }
+
+  char* Text(char* at, std::string_view stored, bool readable) {
+    bool isUtf8 = !ByteWise();
+    stored = Characters(stored);
+    return EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8,
+                       [&](char* out, unsigned char c) { return Byte(out, c, isUtf8); });
+  }
+  // A field's text, cut at its first NUL.
+  char* FieldText(char* at, const ExportField& field, std::string_view stored) {
+    if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) {
+      stored = stored.substr(0, nul);
+      problems_.Tell(field, "cut at a NUL", true);
+    }
+    return Text(at, stored, true);
+  }
+
+  char* Number(char* at, const ExportField& field, std::string_view stored) {
+    std::string_view digits = WithoutBlanks(stored);
+    if (digits.empty()) return Copy(at, kNull);
+    if (IsPlainNumber(digits)) return Copy(at, digits);
+    std::string number = PlainNumber(digits);
+    if (!number.empty()) return Copy(at, number);
+    problems_.Tell(field, "number");
+    return Copy(at, kNull);
+  }
+  static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
+    if (text.empty()) return Copy(at, kNull);
+    if (text == "nan") return Copy(at, "NaN");
+    if (text == "inf") return Copy(at, "Infinity");
+    if (text == "-inf") return Copy(at, "-Infinity");
+    return Copy(at, text);
+  }
+  char* OtherDate(char* at, const ExportField& field, std::string_view) {
+    problems_.Tell(field, "date");
+    return Copy(at, kNull);
+  }
+  char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
+    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') problems_.Tell(field, "logical");
+    return Copy(at, kNull);
+  }
+
+  // One byte of a COPY text field. A NUL, which PostgreSQL cannot store, is left out of a text written in
+  // pieces (a memo); a field's own text is cut at it (FieldText).
+  char* Byte(char* at, unsigned char c, bool isUtf8) const {
+    char named = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\b' ? 'b'
+               : c == '\f' ? 'f' : c == '\v' ? 'v' : 0;
+    if (named != 0) {
+      *at++ = '\\';
+      *at++ = named;
+      return at;
+    }
+    if (c == 0) return at;
+    if (c >= 0x80) return High(at, c, isUtf8);
+    *at++ = static_cast<char>(c);
+    return at;
+  }
+
+ private:
+  std::string ColumnType(const ExportField& column) const {
+    switch (column.kind) {
+      case ValueKind::Text:
+      case ValueKind::VarText:
+        // A width counts bytes; PostgreSQL's varchar counts characters, which only a code page of one byte a
+        // character makes the same.
+        return ByteWise() && column.width > 0 ? "varchar(" + std::to_string(column.width) + ")" : "text";
+      case ValueKind::Number: return "numeric";
+      case ValueKind::Date: return "date";
+      case ValueKind::Logical: return "boolean";
+      case ValueKind::Binary:
+        switch (column.binary) {
+          case BinaryType::Integer:
+          case BinaryType::Dbase7Integer: return "integer";
+          case BinaryType::Double: return "double precision";
+          case BinaryType::Currency: return "numeric(19,4)";
+          default: return "timestamp";
+        }
+      default: return "text";  // memos
+    }
+  }
+
+  ValueProblems problems_;
 };
 
 }  // namespace vorn

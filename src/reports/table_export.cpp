@@ -187,8 +187,8 @@ class Exporter {
     switch (field.kind) {
       case ValueKind::Text:
         if (char* end = format_.ScannedText(at, stored)) return end;
-        return format_.Text(at, WithoutTrailingBlanks(stored), true);
-      case ValueKind::VarText: return format_.Text(at, WithoutTrailingBlanks(stored), true);
+        return FieldText(at, field, WithoutTrailingBlanks(stored));
+      case ValueKind::VarText: return FieldText(at, field, WithoutTrailingBlanks(stored));
       case ValueKind::Number: return format_.Number(at, field, stored);
       case ValueKind::Date: return Date(at, field, stored);
       case ValueKind::Logical: {
@@ -204,6 +204,15 @@ class Exporter {
       case ValueKind::NullFlags: return at;
     }
     return at;
+  }
+
+  // A field's text: as the format writes a text, unless it has a rule for a field's own (cut at a NUL).
+  char* FieldText(char* at, const ExportField& field, std::string_view stored) {
+    if constexpr (requires { format_.FieldText(at, field, stored); }) {
+      return format_.FieldText(at, field, stored);
+    } else {
+      return format_.Text(at, stored, true);
+    }
   }
 
   VORN_SCAN_INLINE char* Date(char* at, const ExportField& field, std::string_view stored) {
@@ -480,6 +489,9 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
         break;
       case ExportFormat::Sqlite:
         held = ExportTable<SqliteFormat>(out, records, table, currentPath, names, memos, text, options);
+        break;
+      case ExportFormat::Postgres:
+        held = ExportTable<PgFormat>(out, records, table, currentPath, names, memos, text, options);
         break;
     }
   }

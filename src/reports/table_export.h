@@ -13,7 +13,7 @@
 
 namespace vorn {
 
-enum class ExportFormat { Csv, Json, Sqlite };
+enum class ExportFormat { Csv, Json, Sqlite, Postgres };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Csv;

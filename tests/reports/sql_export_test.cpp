@@ -1,4 +1,4 @@
-// The SQLite script: its definition, the values of every kind as literals, NULL for what has no value and
+// The SQLite and PostgreSQL scripts: their definitions, the values of every kind as literals, NULL for what has no value and
 // for what is not of its field's type (told after the table), statements of at most 500 rows.
 #include <gtest/gtest.h>
 
@@ -85,6 +85,34 @@ TEST(SqliteExport, ATableOfNoColumnsIsSkippedWithALine) {
   testing::FakeRunResult result = Script("EMPTY.DBF", table);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.error, "vorn: EMPTY.DBF: 0 columns, and the database takes 1 to 2000; skipped\n");
+}
+
+TEST(PgExport, EveryKindOfValueInCopysTextFormat) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Field("NAME", 'C', 12)
+                                        .Field("PRICE", 'N', 8, 2)
+                                        .Field("SINCE", 'D', 8)
+                                        .Field("OK", 'L', 1)
+                                        .Record({"back\\slash", "1815.12", "19991231", "T"})
+                                        .Record({std::string("a\tb\rc\0d", 8), "*****", "20241399", "X"})
+                                        .Record({"", "", "", "?"})
+                                        .Build();
+  FakePlatform platform;
+  platform.AddFile("PRICES.DBF", table);
+  testing::FakeRunResult result = RunFake(platform, {"/pg", "prices"});
+  EXPECT_EQ(result.output,
+            "SET client_encoding TO 'UTF8';\nBEGIN;\n"
+            "CREATE TABLE \"prices\" (\"name\" varchar(12), \"price\" numeric, \"since\" date, \"ok\" boolean);\n"
+            "COPY \"prices\" (\"name\", \"price\", \"since\", \"ok\") FROM STDIN;\n"
+            "back\\\\slash\t1815.12\t1999-12-31\tt\n"
+            "a\\tb\\rc\t\\N\t\\N\t\\N\n"
+            "\t\\N\t\\N\t\\N\n"
+            "\\.\nCOMMIT;\n");
+  EXPECT_EQ(result.error,
+            "vorn: PRICES.DBF: name: 1 text cut at a NUL (first: record 2)\n"
+            "vorn: PRICES.DBF: price: 1 value is not a number (first: record 2), loaded as NULL\n"
+            "vorn: PRICES.DBF: since: 1 value is not a date (first: record 2), loaded as NULL\n"
+            "vorn: PRICES.DBF: ok: 1 value is not a logical (first: record 2), loaded as NULL\n");
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The PostgreSQL scripts loaded by a real server with psql -v ON_ERROR_STOP=1 and read back with it. The
+// test starts a private server of its own: initdb into a temporary directory, listening on a Unix socket
+// there only, stopped at the end (as root, the server runs as the postgres user, which initdb requires).
+// Skipped, with a message, where PostgreSQL's server programs are not installed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fixtures/file_builders.h"
+#include "support/run_binary.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempDirectory;
+
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}};
+  std::array<char, 4096> buffer;
+  while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), count);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// A word for the shell, in single quotes.
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class PrivateServer {
+ public:
+  PrivateServer() {
+    auto [found, bin] = Shell("d=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1); "
+                              "if [ -x \"$d/initdb\" ]; then echo \"$d\"; else dirname \"$(command -v initdb)\" 2>/dev/null; fi");
+    if (found != 0 || bin.empty() || Shell("command -v psql > /dev/null").first != 0) {
+      why_ = "PostgreSQL's server or psql is not installed";
+      return;
+    }
+    bin.pop_back();
+    std::string as = "";
+    if (geteuid() == 0) {
+      if (Shell("id postgres > /dev/null 2>&1").first != 0) {
+        why_ = "running as root without a postgres user to run the server as";
+        return;
+      }
+      as = "runuser -u postgres -- ";
+      Shell("chown postgres " + Quoted(temp_.path));
+    }
+    data_ = temp_.path + "/data";
+    stop_ = as + Quoted(bin + "/pg_ctl") + " -D " + Quoted(data_) + " -m immediate stop > /dev/null 2>&1";
+    auto [initStatus, initOutput] = Shell(as + Quoted(bin + "/initdb") + " -D " + Quoted(data_) +
+                                          " -U postgres -A trust -E UTF8 --locale=C > /dev/null 2>&1; echo $?");
+    auto [startStatus, startOutput] =
+        Shell(as + Quoted(bin + "/pg_ctl") + " -D " + Quoted(data_) + " -w -l " + Quoted(data_ + "/log") +
+              " -o \"-k " + temp_.path + " -c listen_addresses='' -c fsync=off\" start > /dev/null 2>&1; echo $?");
+    if (initOutput != "0\n" || startOutput != "0\n") {
+      why_ = "the private server did not start";
+      return;
+    }
+    psql_ = "psql -h " + Quoted(temp_.path) + " -U postgres -d postgres -X -q -v ON_ERROR_STOP=1";
+  }
+  ~PrivateServer() {
+    if (!stop_.empty()) Shell(stop_);
+  }
+  const std::string& why() const { return why_; }
+  bool running() const { return !psql_.empty(); }
+  // psql's exit status and output for a script on standard input (`input`, a shell pipeline's left side).
+  std::pair<int, std::string> Load(const std::string& input) { return Shell(input + " | " + psql_ + " 2>&1"); }
+  std::pair<int, std::string> Query(const std::string& sql) { return Shell(psql_ + " -At -c " + Quoted(sql) + " 2>&1"); }
+
+ private:
+  TempDirectory temp_;
+  std::string data_;
+  std::string stop_;
+  std::string psql_;
+  std::string why_;
+};
+
+TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
+  PrivateServer server;
+  if (!server.running()) GTEST_SKIP() << server.why();
+  std::string writers = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
+  int tables = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(writers)) {
+    if (entry.path().extension() != ".dbf") continue;
+    ++tables;
+    std::string name = entry.path().filename().string();
+    auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " /pg " + name + " 2>/dev/null");
+    EXPECT_EQ(status, 0) << name << ": " << output;
+    std::string table = name.substr(0, name.size() - 4);
+    auto [countStatus, count] = server.Query("SELECT count(*) FROM \"" + table + "\"");
+    auto [linesStatus, lines] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /json " + name + " 2>/dev/null | wc -l");
+    EXPECT_EQ(count, std::to_string(std::stoi(lines)) + "\n") << name;
+  }
+  EXPECT_GE(tables, 20);
+
+  // A quote, a backslash, a tab, CR and LF arrive; the text is cut at its NUL, which is told. "Straße" in
+  // code page 1252; a name that repeats and two that are reserved words.
+  TempDirectory temp;
+  temp.Write("t.dbf", fixtures::DbfBuilder()
+                          .Field("ORDER", 'C', 20)
+                          .Field("USER", 'C', 12)
+                          .Field("user", 'C', 4)
+                          .Field("N", 'N', 5)
+                          .Record({std::string("it's a\\b\tc\rd\ne\0f", 16), "Stra\xDF" "e", "x", "**"})
+                          .Build());
+  auto [status, output] =
+      server.Load("cd " + Quoted(temp.path) + " && " + VORN_BINARY + " /pg /cp:1252 t.dbf 2>" + Quoted(temp.path + "/err"));
+  ASSERT_EQ(status, 0) << output;
+  auto [readStatus, values] =
+      server.Query("SELECT encode(convert_to(\"order\", 'UTF8'), 'hex'), \"user\", \"user_2\", n IS NULL FROM t");
+  EXPECT_EQ(values, "6974277320615c6209630d640a65|Stra\xC3\x9F" "e|x|t\n");
+  auto [errStatus, told] = Shell("cat " + Quoted(temp.path + "/err"));
+  EXPECT_EQ(told, "vorn: t.dbf: order: 1 text cut at a NUL (first: record 1)\n"
+                  "vorn: t.dbf: n: 1 value is not a number (first: record 1), loaded as NULL\n");
+}
+
+}  // namespace
+}  // namespace vorn
