@@ -36,8 +36,10 @@ constexpr std::string_view kHelp =
     "  /sqlite     each table as a script for sqlite3: CREATE TABLE with typed\n"
     "              columns, INSERTs, NULL for what has no value or is not a value\n"
     "              of its field's type (told on standard error)\n"
-    "  /del        with /csv, /json or /sqlite: deleted records too, in a _deleted\n"
-    "              column\n"
+    "  /pg         each table as a script for psql: CREATE TABLE with PostgreSQL's\n"
+    "              types, the rows by COPY; texts cut at a NUL, which it cannot hold\n"
+    "  /del        with /csv, /json, /sqlite or /pg: deleted records too, in a\n"
+    "              _deleted column\n"
     "  /?, /h      the classic usage screen\n"
     "  --help      this text\n"
     "  --version   the version\n"
@@ -62,7 +64,8 @@ constexpr std::string_view kHelp =
     "  vorn /id '*.*'              the type of every file here\n"
     "  vorn /x /id '*.*'           the same, naming each later table version\n"
     "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet\n"
-    "  vorn /sqlite people | sqlite3 people.db   the table into SQLite\n";
+    "  vorn /sqlite people | sqlite3 people.db   the table into SQLite\n"
+    "  vorn /pg people | psql -v ON_ERROR_STOP=1 mydb   into PostgreSQL\n";
 
 }  // namespace
 
