@@ -32,15 +32,24 @@ namespace {
 template <typename Format>
 constexpr std::size_t kPiece = (kMaxRoom - 64) / Format::kGrowth;
 
-// The columns of a table, with the null flag bits Visual FoxPro gives them; `lowerCase`: their names in
-// lower case (ASCII letters only), as SQL writes them.
-std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text, bool lowerCase) {
+// A field's name as a column of SQL: in lower case (ASCII letters), a control byte (which sqlite3 would
+// not keep inside quotes, a CR) as "_", and "_" for a name of nothing, which PostgreSQL refuses.
+std::string SqlColumnName(std::string_view name) {
+  std::string column = ToLower(name);
+  for (char& c : column)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  return column.empty() ? "_" : column;
+}
+
+// The columns of a table, with the null flag bits Visual FoxPro gives them; `sqlNames`: their names as
+// SQL's columns (SqlColumnName).
+std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text, bool sqlNames) {
   std::vector<ExportField> fields;
   RecordFields record = RecordFieldsOf(table);
   for (std::size_t i = 0; i < table.fields.size(); ++i) {
     ExportField field;
     static_cast<StoredField&>(field) = record.fields[i];
-    field.name = lowerCase ? ToLower(table.fields[i].name) : table.fields[i].name;
+    field.name = sqlNames ? SqlColumnName(table.fields[i].name) : table.fields[i].name;
     field.type = table.fields[i].type;
     field.decimals = table.fields[i].decimals;
     fields.push_back(field);

@@ -75,6 +75,10 @@ TEST(SqliteExport, NamesAndStatementsOfAtMost500Rows) {
   EXPECT_EQ(statements, 3u);  // 500, 500 and 1
   EXPECT_NE(script.find("('499','x','y');\nINSERT INTO \"t_2024_sales\" VALUES\n('500','x','y'),\n"), std::string::npos);
   EXPECT_TRUE(script.ends_with("('999','x','y');\nINSERT INTO \"t_2024_sales\" VALUES\n('1000','x','y');\nCOMMIT;\n"));
+  // A control byte in a name is "_" (sqlite3 would drop a CR), and a name of nothing is "_".
+  std::string odd = Script("ODD.DBF", DbfBuilder().Field("A\rB", 'C', 1).Field(std::string("\0", 1), 'C', 1)
+                                          .Record({"x", "y"}).Build()).output;
+  EXPECT_NE(odd.find("CREATE TABLE \"odd\" (\"a_b\" TEXT, \"_\" TEXT);"), std::string::npos) << odd;
   EXPECT_EQ(SqlTableName("people.dbf"), "people");
   EXPECT_EQ(SqlTableName("Ünïcode-x.DBF"), "__n__code_x");
   EXPECT_EQ(SqlTableName(".DBF"), "t_");
