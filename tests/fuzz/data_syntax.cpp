@@ -153,4 +153,83 @@ std::string JsonLinesProblem(std::string_view output, std::size_t members) {
   return {};
 }
 
+std::string SqliteScriptProblem(std::string_view output, std::size_t columns) {
+  if (!output.starts_with("BEGIN;\n")) return "the script does not begin with BEGIN";
+  if (!output.ends_with("COMMIT;\n")) return "the script does not end with COMMIT";
+  char quote = 0;        // the quote a literal or a name is in
+  int depth = 0;         // parentheses outside quotes
+  std::size_t values = 0;  // of the row being read
+  bool inInsert = false;
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    char c = output[at];
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) return "a control byte at " + std::to_string(at);
+    if (quote != 0) {
+      if (c == quote) {
+        if (at + 1 < output.size() && output[at + 1] == quote) {
+          ++at;
+        } else {
+          quote = 0;
+        }
+      }
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(') {
+      if (++depth == 1 && inInsert) values = 1;
+    } else if (c == ')') {
+      if (--depth < 0) return "a ) without its ( at " + std::to_string(at);
+      if (depth == 0 && inInsert && values != columns)
+        return "a row of " + std::to_string(values) + " values, not " + std::to_string(columns);
+    } else if (c == ',' && depth == 1 && inInsert) {
+      ++values;
+    } else if (c == ';') {
+      if (depth != 0) return "a statement ends inside parentheses at " + std::to_string(at);
+      inInsert = false;
+    } else if (output.compare(at, 12, "INSERT INTO ") == 0 && depth == 0) {
+      inInsert = true;
+    }
+  }
+  if (quote != 0) return "a quote that never closes";
+  return {};
+}
+
+std::string PgScriptProblem(std::string_view output, std::size_t columns) {
+  std::size_t copy = output.find(" FROM STDIN;\n");
+  if (copy == std::string_view::npos) return "no COPY";
+  std::size_t end = output.find("\n\\.\n", copy);
+  std::size_t rows = copy + 13;
+  if (end == std::string_view::npos) {
+    // No rows: the end mark follows the COPY line at once.
+    if (output.compare(rows, 3, "\\.\n") != 0) return "no end mark";
+    end = rows - 1;
+  }
+  if (!output.ends_with("\\.\nCOMMIT;\n")) return "the script does not end with the end mark and COMMIT";
+  std::string_view body = end >= rows ? output.substr(rows, end + 1 - rows) : std::string_view();
+  std::size_t line = 0;
+  while (!body.empty()) {
+    std::size_t newline = body.find('\n');
+    std::string_view row = body.substr(0, newline);
+    std::size_t fields = 1;
+    for (std::size_t at = 0; at < row.size(); ++at) {
+      char c = row[at];
+      if (c == '\t') {
+        ++fields;
+      } else if (c == '\r' || c == '\0') {
+        return "row " + std::to_string(line) + ": a CR or NUL in a field";
+      } else if (c == '\\') {
+        if (at + 1 >= row.size() || std::string_view("\\tnrbfvN").find(row[at + 1]) == std::string_view::npos)
+          return "row " + std::to_string(line) + ": an escape COPY does not know";
+        ++at;
+      }
+    }
+    if (fields != columns)
+      return "row " + std::to_string(line) + ": " + std::to_string(fields) + " fields, not " + std::to_string(columns);
+    body.remove_prefix(newline + 1);
+    ++line;
+  }
+  return {};
+}
+
 }  // namespace vorn::fuzzing

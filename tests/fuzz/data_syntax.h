@@ -17,4 +17,13 @@ std::string CsvProblem(std::string_view output, char separator, std::size_t fiel
 // `members` other than SIZE_MAX, each object has that many; no object repeats a name.
 std::string JsonLinesProblem(std::string_view output, std::size_t members);
 
+// A script for sqlite3: BEGIN first, COMMIT last, every statement ended by ";" outside quotes (single quotes
+// with '' inside, double-quoted names with ""), no control byte but tab and LF, every row of an INSERT
+// with `columns` values. A table skipped (nothing written) is no problem.
+std::string SqliteScriptProblem(std::string_view output, std::size_t columns);
+
+// A script for psql: its COPY rows, up to the end mark, each of `columns` fields separated by tabs, with
+// no CR, NUL or bare LF inside a field and only COPY's escapes; COMMIT last.
+std::string PgScriptProblem(std::string_view output, std::size_t columns);
+
 }  // namespace vorn::fuzzing

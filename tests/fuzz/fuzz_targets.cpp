@@ -64,7 +64,7 @@ std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<
   platform.keys = kAnswers[((choice >> 3) & 3) % kAnswers.size()];
   platform.characterDevice = (choice & 0x20) != 0;
   platform.terminalSize = {(choice & 0x40) ? 7 : 0, (choice & 0x80) ? 30 : 0};
-  testing::FakeRunResult result = RunFake(platform, kCommands[choice & 7]);
+  testing::FakeRunResult result = RunFake(platform, kCommands[choice % kCommands.size()]);
   if (result.output.size() > bound(file.size())) return "output beyond its bound";
   if (platform.openHandles != 0) return "a file left open";
   // An export says with status 2 that it passed over a file that is no table (the input, or its memo file
@@ -111,15 +111,21 @@ namespace {
 // columns (under "*.*" the memo file may be read as a second table, of other columns).
 std::string CheckExportSyntax(std::uint8_t choice, std::span<const std::uint8_t> file,
                               const testing::FakeRunResult& result) {
-  struct Form { bool json; char separator; bool withDeleted; bool oneTable; };
-  static const Form kForms[8] = {{false, ',', false, true}, {true, 0, false, true},  {false, ';', true, true},
-                                 {true, 0, true, true},     {false, ',', false, true}, {true, 0, false, true},
-                                 {false, ',', false, true}, {true, 0, true, false}};
-  const Form& form = kForms[choice & 7];
+  enum Kind { kCsv, kJson, kSqlite, kPg };
+  struct Form { Kind kind; char separator; bool withDeleted; bool oneTable; };
+  static const Form kForms[10] = {{kCsv, ',', false, true},  {kJson, 0, false, true}, {kCsv, ';', true, true},
+                                  {kJson, 0, true, true},    {kCsv, ',', false, true}, {kJson, 0, false, true},
+                                  {kCsv, ',', false, true},  {kJson, 0, true, false},  {kSqlite, 0, false, true},
+                                  {kPg, 0, true, true}};
+  const Form& form = kForms[choice % 10];
   if (result.output.empty()) return {};
   std::size_t columns = ExportedColumns(file, form.withDeleted);
   std::string problem;
-  if (form.json) {
+  if (form.kind == kSqlite) {
+    problem = SqliteScriptProblem(result.output, columns);
+  } else if (form.kind == kPg) {
+    problem = PgScriptProblem(result.output, columns);
+  } else if (form.kind == kJson) {
     problem = JsonLinesProblem(result.output, form.oneTable ? columns : SIZE_MAX);
   } else {
     // A table without columns writes empty lines: one empty field each.
@@ -133,7 +139,8 @@ std::string CheckExportSyntax(std::uint8_t choice, std::span<const std::uint8_t>
 std::string FuzzExports(std::span<const std::uint8_t> data) {
   static const std::vector<std::vector<std::string>> kCommands = {
       {"/csv", "f"},        {"/json", "f"},  {"/csv;", "/del", "f"},          {"/json", "/del", "f"},
-      {"/csv", "/cp:utf8", "f"}, {"/json", "/cp:utf8", "f"}, {"/csv", "/cp:1252", "f"}, {"/json", "/del", "*.*"}};
+      {"/csv", "/cp:utf8", "f"}, {"/json", "/cp:utf8", "f"}, {"/csv", "/cp:1252", "f"}, {"/json", "/del", "*.*"},
+      {"/sqlite", "f"},          {"/pg", "/del", "f"}};
   static const std::vector<std::deque<int>> kAnswers = {{}};
   return FileReportsOf(data, kCommands, kAnswers, ExportOutputBound, true, CheckExportSyntax);
 }
