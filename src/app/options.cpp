@@ -102,6 +102,14 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.idOnly = false;
   } else if (option == "DEL") {
     options.withDeleted = true;
+  } else if (option.starts_with("TABLE:") && option.size() > 6) {
+    options.tableName = ToLower(option.substr(6));
+  } else if (option == "DROP") {
+    options.dropTable = true;
+  } else if (option == "APPEND") {
+    options.appendRows = true;
+  } else if (option == "BLANKNULL") {
+    options.blankNull = true;
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
     return Applied::Stop;

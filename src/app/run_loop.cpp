@@ -202,7 +202,10 @@ void ExportTable(Run& run) {
   options.format = *run.options.exportFormat;
   options.separator = run.options.csvSeparator;
   options.withDeleted = run.options.withDeleted;
-  options.tableName = SqlTableName(current.foundName);
+  options.tableName = run.options.tableName.value_or(SqlTableName(current.foundName));
+  options.dropTable = run.options.dropTable;
+  options.appendRows = run.options.appendRows;
+  options.blankNull = run.options.blankNull;
   ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options);
 }
 
@@ -317,6 +320,19 @@ int RunProgram(Run& run) {
       if (run.options.exportFormat && word > run.arguments.size()) {
         WriteProblem(run.writer, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n");
         run.dataOutputFailed = true;
+      }
+      // One name for the tables of several files would load them into one table, or fail half-way: said
+      // before anything is written.
+      if (run.options.exportFormat && run.options.tableName) {
+        std::size_t files = 0;
+        for (std::size_t n = word; n <= run.arguments.size(); ++n)
+          files += run.platform.files.FindFiles(WithDefaultExtension(CommandWord(run, n))).size();
+        if (files > 1) {
+          WriteProblem(run.writer, "vorn: /table: names one table, and the command names " + std::to_string(files) +
+                                       " files\n");
+          run.dataOutputFailed = true;
+          word = run.arguments.size() + 1;
+        }
       }
       for (; word <= run.arguments.size(); ++word) {
         run.currentArgument = CommandWord(run, word);

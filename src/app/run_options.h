@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "reports/table_export.h"
 #include "text/code_pages.h"
@@ -21,6 +22,11 @@ struct RunOptions {
   std::optional<ExportFormat> exportFormat;  // /csv, /json: the tables' records as data, nothing else
   char csvSeparator = ',';
   bool withDeleted = false;  // /del: deleted records exported too
+  // The SQL exports: /table:NAME (one table only), /drop, /append, /blanknull.
+  std::optional<std::string> tableName;
+  bool dropTable = false;
+  bool appendRows = false;
+  bool blankNull = false;
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
 
   bool operator==(const RunOptions&) const = default;

@@ -470,7 +470,13 @@ class SqliteFormat : public ExportCharacters {
   }
 
   std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
-    std::string script = "BEGIN;\nCREATE TABLE " + QuotedName(options.tableName) + " (";
+    problems_.Start(columns);
+    blankNull_ = options.blankNull;
+    std::string table = QuotedName(options.tableName);
+    std::string script = "BEGIN;\n";
+    if (options.dropTable) script += "DROP TABLE IF EXISTS " + table + ";\n";
+    if (options.appendRows) return script;
+    script += "CREATE TABLE " + table + " (";
     bool first = true;
     if (options.withDeleted) {
       script += "\"_deleted\" INTEGER";
@@ -481,7 +487,6 @@ class SqliteFormat : public ExportCharacters {
       first = false;
       script += QuotedName(Utf8Text(column.name, text_)) + " " + std::string(ColumnType(column));
     }
-    problems_.Start(columns);
     return script + ");\n";
   }
   std::string Postamble() { return rows_ > 0 ? ";\nCOMMIT;\n" : "COMMIT;\n"; }
@@ -490,11 +495,17 @@ class SqliteFormat : public ExportCharacters {
     char* text = at + 1;
     FieldScan scan = ScanField(text, stored.data(), stored.size(), SpecialA(), SpecialB());
     if (scan.plain && ByteWise()) {
+      if (scan.kept == 0 && blankNull_) return Copy(at, kNull);
       *at = '\'';
       text[scan.kept] = '\'';
       return text + scan.kept + 1;
     }
     return nullptr;
+  }
+  // A field's text; with /blanknull, a blank one is NULL.
+  char* FieldText(char* at, const ExportField&, std::string_view stored) {
+    if (stored.empty() && blankNull_) return Copy(at, kNull);
+    return Text(at, stored, true);
   }
 
   char* Text(char* at, std::string_view stored, bool readable) {
@@ -592,6 +603,7 @@ class SqliteFormat : public ExportCharacters {
 
   std::string starts_[2][3];  // a record's start, not deleted and deleted: first row, next row, new statement
   std::uint64_t rows_ = 0;
+  bool blankNull_ = false;
   ValueProblems problems_;
 };
 
@@ -647,14 +659,18 @@ class PgFormat : public ExportCharacters {
       names += (names.empty() ? "" : ", ") + name;
     }
     problems_.Start(columns);
-    return "SET client_encoding TO 'UTF8';\nBEGIN;\nCREATE TABLE " + table + " (" + definition + ");\nCOPY " +
-           table + " (" + names + ") FROM STDIN;\n";
+    blankNull_ = options.blankNull;
+    std::string script = "SET client_encoding TO 'UTF8';\nBEGIN;\n";
+    if (options.dropTable) script += "DROP TABLE IF EXISTS " + table + ";\n";
+    if (!options.appendRows) script += "CREATE TABLE " + table + " (" + definition + ");\n";
+    return script + "COPY " + table + " (" + names + ") FROM STDIN;\n";
   }
   std::string Postamble() { return "\\.\nCOMMIT;\n"; }
 
   VORN_SCAN_INLINE char* ScannedText(char* at, std::string_view stored) const {
     FieldScan scan = ScanField(at, stored.data(), stored.size(), SpecialA(), SpecialB());
-    return scan.plain && ByteWise() ? at + scan.kept : nullptr;
+    if (!scan.plain || !ByteWise()) return nullptr;
+    return scan.kept == 0 && blankNull_ ? Copy(at, kNull) : at + scan.kept;
   }
 
   char* Text(char* at, std::string_view stored, bool readable) {
@@ -663,12 +679,13 @@ class PgFormat : public ExportCharacters {
     return EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8,
                        [&](char* out, unsigned char c) { return Byte(out, c, isUtf8); });
   }
-  // A field's text, cut at its first NUL.
+  // A field's text, cut at its first NUL; with /blanknull, a blank one is NULL.
   char* FieldText(char* at, const ExportField& field, std::string_view stored) {
     if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) {
       stored = stored.substr(0, nul);
       problems_.Tell(field, "cut at a NUL", true);
     }
+    if (stored.empty() && blankNull_) return Copy(at, kNull);
     return Text(at, stored, true);
   }
 
@@ -736,6 +753,7 @@ class PgFormat : public ExportCharacters {
     }
   }
 
+  bool blankNull_ = false;
   ValueProblems problems_;
 };
 

@@ -20,6 +20,9 @@ struct ExportOptions {
   char separator = ',';      // CSV
   bool withDeleted = false;  // deleted records too, marked in a first column or member "_deleted"
   std::string tableName;     // SQL: the table the rows go into
+  bool dropTable = false;    // SQL: DROP TABLE IF EXISTS before CREATE TABLE
+  bool appendRows = false;   // SQL: no CREATE TABLE, the rows into a table that exists
+  bool blankNull = false;    // SQL: a blank character value is NULL rather than ''
 };
 
 // A table's name in SQL, from its file's name: the base name lower-cased, every byte outside a-z, 0-9 and

@@ -47,6 +47,11 @@ RunOptions WithCodePage(RunOptions options, const char* name) {
   return options;
 }
 
+RunOptions WithTable(RunOptions options, const char* name) {
+  options.tableName = name;
+  return options;
+}
+
 RunOptions Exporting(RunOptions options, ExportFormat format, char separator = ',') {
   options.exportFormat = format;
   options.csvSeparator = separator;
@@ -91,6 +96,9 @@ TEST(Options, SetTheirFlags) {
       {{"/csv"}, Exporting(Options({}), ExportFormat::Csv), 2},
       {{"/CSV;", "/del"}, Exporting(Options({&R::withDeleted}), ExportFormat::Csv, ';'), 3},
       {{"/json", "/x"}, Exporting(Options({&R::allVersions}), ExportFormat::Json), 3},
+      {{"/sqlite", "/drop", "/blanknull"}, Exporting(Options({&R::dropTable, &R::blankNull}), ExportFormat::Sqlite), 4},
+      {{"/PG", "/append", "/json", "/pg"}, Exporting(Options({&R::appendRows}), ExportFormat::Postgres), 5},
+      {{"/pg", "/TABLE:Folk"}, WithTable(Exporting(Options({}), ExportFormat::Postgres), "folk"), 3},
   };
   for (const OptionCase& c : cases) {
     FakePlatform platform;

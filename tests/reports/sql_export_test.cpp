@@ -119,5 +119,27 @@ TEST(PgExport, EveryKindOfValueInCopysTextFormat) {
             "vorn: PRICES.DBF: ok: 1 value is not a logical (first: record 2), loaded as NULL\n");
 }
 
+TEST(SqlExport, DropAppendBlankNullAndOneTableName) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("NAME", 'C', 4).Field("N", 'N', 2).Record({"", "1"}).Build();
+  auto run = [&](const std::vector<std::string>& command) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", table);
+    platform.AddFile("U.DBF", table);
+    return RunFake(platform, command);
+  };
+  EXPECT_EQ(run({"/sqlite", "/drop", "/blanknull", "/table:Folk", "t"}).output,
+            "BEGIN;\nDROP TABLE IF EXISTS \"folk\";\nCREATE TABLE \"folk\" (\"name\" TEXT, \"n\" INTEGER);\n"
+            "INSERT INTO \"folk\" VALUES\n(NULL,'1');\nCOMMIT;\n");
+  EXPECT_EQ(run({"/pg", "/append", "/blanknull", "t"}).output,
+            "SET client_encoding TO 'UTF8';\nBEGIN;\nCOPY \"t\" (\"name\", \"n\") FROM STDIN;\n\\N\t1\n\\.\nCOMMIT;\n");
+  // A name for one table, and two files: nothing is written.
+  testing::FakeRunResult two = run({"/pg", "/table:x", "t", "u"});
+  EXPECT_EQ(two.output, "");
+  EXPECT_EQ(two.error, "vorn: /table: names one table, and the command names 2 files\n");
+  EXPECT_EQ(two.exitStatus, 2);
+  EXPECT_EQ(run({"/pg", "/table:x", "*.dbf"}).exitStatus, 2);
+  EXPECT_EQ(run({"/pg", "/table:x", "t"}).exitStatus, 0);
+}
+
 }  // namespace
 }  // namespace vorn
