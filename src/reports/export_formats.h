@@ -37,6 +37,7 @@ struct ExportField : StoredField {
   std::string name;    // as stored (lower-cased for SQL)
   char type = 0;       // the descriptor's type letter and decimals, for SQL's column types
   std::uint8_t decimals = 0;
+  bool binaryData = false;  // bytes of no code page (a general memo, a blob, varbinary): SQL's hex
   std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
   std::size_t prefixLength = 0;
   std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
@@ -64,6 +65,9 @@ class ExportCharacters {
   static constexpr std::string_view kTextOpen = "\"";
   static constexpr std::string_view kTextClose = "\"";
   static constexpr bool kLowerCaseNames = false;
+  static constexpr bool kHexBlobs = false;  // binary data as a hex literal between kHexOpen and kHexClose
+  static constexpr std::string_view kHexOpen = "";
+  static constexpr std::string_view kHexClose = "";
   static constexpr std::size_t kMostColumns = 0;  // a database's limit on a table's columns; 0 for none
   // The number of the record about to be written, from 1 (for what a format tells of its values).
   void AtRecord(std::uint64_t) {}
@@ -438,6 +442,9 @@ class SqliteFormat : public ExportCharacters {
   static constexpr bool kTellsUnknownLogicals = true;
   static constexpr bool kLowerCaseNames = true;
   static constexpr std::size_t kMostColumns = 2000;  // SQLite's default SQLITE_MAX_COLUMN
+  static constexpr bool kHexBlobs = true;
+  static constexpr std::string_view kHexOpen = "X'";
+  static constexpr std::string_view kHexClose = "'";
   // The longest a byte becomes: '||char(127)||' is 15.
   static constexpr std::size_t kGrowth = 16;
   static constexpr std::size_t kRowsAStatement = 500;
@@ -577,6 +584,7 @@ class SqliteFormat : public ExportCharacters {
  private:
 
   static std::string_view ColumnType(const ExportField& column) {
+    if (column.binaryData) return "BLOB";
     switch (column.kind) {
       case ValueKind::Number: return column.decimals == 0 ? "INTEGER" : "NUMERIC";
       case ValueKind::Logical: return "INTEGER";
@@ -628,6 +636,9 @@ class PgFormat : public ExportCharacters {
   static constexpr bool kTellsUnknownLogicals = true;
   static constexpr bool kLowerCaseNames = true;
   static constexpr std::size_t kMostColumns = 1600;  // PostgreSQL's limit on a table's columns
+  static constexpr bool kHexBlobs = true;
+  static constexpr std::string_view kHexOpen = "\\\\x";  // bytea's \x, its backslash escaped for COPY
+  static constexpr std::string_view kHexClose = "";
 
   PgFormat(const ExportText& text, const ExportOptions&) : ExportCharacters(text) {}
 
@@ -732,6 +743,7 @@ class PgFormat : public ExportCharacters {
 
  private:
   std::string ColumnType(const ExportField& column) const {
+    if (column.binaryData) return "bytea";
     switch (column.kind) {
       case ValueKind::Text:
       case ValueKind::VarText:

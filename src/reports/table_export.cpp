@@ -52,6 +52,14 @@ std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& t
     field.name = sqlNames ? SqlColumnName(table.fields[i].name) : table.fields[i].name;
     field.type = table.fields[i].type;
     field.decimals = table.fields[i].decimals;
+    // Bytes of no code page: general and picture memos, blobs, dBASE's binary memo, varbinary, and a memo
+    // whose Visual FoxPro flag says binary.
+    constexpr std::uint8_t kBinaryFlag = 0x04;
+    char type = field.type;
+    field.binaryData = (field.kind == ValueKind::Memo &&
+                        (type == 'G' || type == 'P' || type == 'W' || type == 'B' ||
+                         (type == 'M' && (table.fields[i].flags & kBinaryFlag) != 0))) ||
+                       (field.kind == ValueKind::VarText && type == 'Q');
     fields.push_back(field);
   }
   // A name the table repeats gets "_2", "_3" and so on (the first free one), so that a JSON object never
@@ -161,7 +169,7 @@ class Exporter {
       }
       Put(std::string_view(field.prefix.data(), field.prefixLength));
       if (field.kind == ValueKind::Memo) {
-        Memo(stored);
+        Memo(field, stored);
       } else {
         WideText(WithoutTrailingBlanks(stored));
       }
@@ -197,7 +205,15 @@ class Exporter {
       case ValueKind::Text:
         if (char* end = format_.ScannedText(at, stored)) return end;
         return FieldText(at, field, WithoutTrailingBlanks(stored));
-      case ValueKind::VarText: return FieldText(at, field, WithoutTrailingBlanks(stored));
+      case ValueKind::VarText:
+        if constexpr (Format::kHexBlobs) {
+          if (field.binaryData) {
+            at = Copy(at, Format::kHexOpen);
+            at = HexBytes(at, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()});
+            return Copy(at, Format::kHexClose);
+          }
+        }
+        return FieldText(at, field, WithoutTrailingBlanks(stored));
       case ValueKind::Number: return format_.Number(at, field, stored);
       case ValueKind::Date: return Date(at, field, stored);
       case ValueKind::Logical: {
@@ -307,7 +323,7 @@ class Exporter {
     }
   }
 
-  void Memo(std::string_view stored) {
+  void Memo(const ExportField& field, std::string_view stored) {
     std::optional<std::uint64_t> block = MemoBlockOf(stored);
     if (!block || *block == 0) {
       Put(Format::kNull);
@@ -326,6 +342,12 @@ class Exporter {
     }
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
+    if constexpr (Format::kHexBlobs) {
+      if (field.binaryData) {
+        HexMemo(reader, place);
+        return;
+      }
+    }
     bool quotes = MemoNeedsQuotes(reader, place);
     if (quotes) Put(Format::kTextOpen);
     // A character cut by the end of a piece is held back for the next.
@@ -350,6 +372,32 @@ class Exporter {
     }
     if (!carry.empty()) Pieces(text_.Convert(carry), true);
     if (quotes) Put(Format::kTextClose);
+  }
+
+  // A binary memo as a database's hex literal, its bytes as they are, in pieces.
+  void HexMemo(FileReader& reader, const MemoPlace& place) {
+    Put(Format::kHexOpen);
+    SeekTo(reader, place.offset);
+    std::uint64_t left = place.length;
+    while (left > 0) {
+      std::span<const std::uint8_t> piece =
+          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
+      if (piece.empty()) break;  // the memo file has shrunk
+      SkipBytes(reader, piece.size());
+      left -= piece.size();
+      char* start = out_.Room(piece.size() * 2);
+      out_.Advance(static_cast<std::size_t>(HexBytes(start, piece) - start));
+    }
+    Put(Format::kHexClose);
+  }
+
+  static char* HexBytes(char* at, std::span<const std::uint8_t> bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::uint8_t byte : bytes) {
+      *at++ = kHex[byte >> 4];
+      *at++ = kHex[byte & 15];
+    }
+    return at;
   }
 
   // The format's quoting rule over a memo's bytes, read from its file ahead of writing them.

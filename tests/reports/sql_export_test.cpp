@@ -141,5 +141,24 @@ TEST(SqlExport, DropAppendBlankNullAndOneTableName) {
   EXPECT_EQ(run({"/pg", "/table:x", "t"}).exitStatus, 0);
 }
 
+TEST(SqlExport, BinaryDataAsHexLiterals) {
+  // A Visual FoxPro varbinary of 4 bytes: a BLOB of SQLite, a bytea of PostgreSQL, written in hex.
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x30)
+                                        .Field("RAW", 'Q', 4)
+                                        .Backlink()
+                                        .Record({std::string("\0\x01\xff" "A", 4)})
+                                        .Build();
+  auto run = [&](const std::vector<std::string>& command) {
+    FakePlatform platform;
+    platform.AddFile("B.DBF", table);
+    return RunFake(platform, command).output;
+  };
+  EXPECT_EQ(run({"/sqlite", "b"}),
+            "BEGIN;\nCREATE TABLE \"b\" (\"raw\" BLOB);\nINSERT INTO \"b\" VALUES\n(X'0001ff41');\nCOMMIT;\n");
+  EXPECT_EQ(run({"/pg", "b"}), "SET client_encoding TO 'UTF8';\nBEGIN;\nCREATE TABLE \"b\" (\"raw\" bytea);\n"
+                               "COPY \"b\" (\"raw\") FROM STDIN;\n\\\\x0001ff41\n\\.\nCOMMIT;\n");
+}
+
 }  // namespace
 }  // namespace vorn
