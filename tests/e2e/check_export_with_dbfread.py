@@ -3,7 +3,10 @@
 dbfread's reading of the table, memo texts included.
 
 Usage: check_export_with_dbfread.py TABLE CSV JSON. The exports are `vorn /csv TABLE` and `vorn /json TABLE`
-(deleted records left out). Exits 0 when all agree, 1 with the differences, 77 when dbfread is missing."""
+(deleted records left out). Or: check_export_with_dbfread.py TABLE --rows ROWS, where ROWS is a JSON array of
+the rows a database holds after loading `vorn /sqlite TABLE` or `vorn /pg TABLE`, read back by its own client
+(sqlite3 -json; psql with json_agg), the columns named in lower case. Exits 0 when all agree, 1 with the
+differences, 77 when dbfread is missing."""
 import csv
 import datetime
 import decimal
@@ -35,9 +38,19 @@ def expected(field, value, version):
     return value
 
 
-def same(field, ours, theirs, version, from_csv):
-    """`ours` as csv (a text) or json (a value) read it."""
+def same(field, ours, theirs, version, from_csv, from_database=False):
+    """`ours` as csv (a text), json (a value) or a database (a value of its column's type) read it."""
     kind = field.type
+    if from_database and ours is not None:
+        if kind == "L":
+            ours = bool(ours)  # SQLite's 1 and 0, PostgreSQL's true and false
+        elif kind in "T@":
+            ours = ours.replace(" ", "T")  # SQLite keeps the text as written; the other exports use a T
+        elif isinstance(ours, decimal.Decimal) and kind in "NFY" and theirs is not None:
+            # A NUMERIC value SQLite holds as REAL (its rule: when 15 significant digits read back the same)
+            # reads back as that double's digits: the same double is the same value.
+            if float(ours) == float(theirs):
+                return True
     if from_csv and ours == "":
         ours = None
     if theirs is None or (theirs == "" and kind in "MGPB"):
@@ -54,6 +67,8 @@ def same(field, ours, theirs, version, from_csv):
 
 
 def main():
+    if sys.argv[2] == "--rows":
+        return check_rows(sys.argv[1], sys.argv[3])
     table_path, csv_path, json_path = sys.argv[1:4]
     with open(table_path, "rb") as f:
         driver = f.read(32)[29]
@@ -78,6 +93,34 @@ def main():
                 theirs = expected(field, record[field.name], version)
                 if not same(field, value, theirs, version, from_csv):
                     problems.append(f"{name} record {number}, {field.name} ({field.type}): {value!r}, dbfread {theirs!r}")
+    for problem in problems:
+        print(f"{table_path}: {problem}")
+    sys.exit(1 if problems else 0)
+
+
+def read_table(table_path):
+    with open(table_path, "rb") as f:
+        driver = f.read(32)[29]
+    encoding = None if driver else "cp437"
+    return dbfread.DBF(table_path, encoding=encoding, ignore_missing_memofile=True, load=True)
+
+
+def check_rows(table_path, rows_path):
+    table = read_table(table_path)
+    version = table.header.dbversion
+    fields = [f for f in table.fields if f.type != "0"]
+    with open(rows_path, encoding="utf-8") as f:
+        text = f.read().strip()
+    rows = json.loads(text, parse_float=decimal.Decimal) if text else []
+    problems = []
+    if len(rows) != len(table.records):
+        problems.append(f"{len(rows)} rows, dbfread reads {len(table.records)}")
+    for number, (ours, record) in enumerate(zip(rows, table.records), 1):
+        for field in fields:
+            value = ours.get(field.name.lower())
+            theirs = expected(field, record[field.name], version)
+            if not same(field, value, theirs, version, False, True):
+                problems.append(f"row {number}, {field.name} ({field.type}): {value!r}, dbfread {theirs!r}")
     for problem in problems:
         print(f"{table_path}: {problem}")
     sys.exit(1 if problems else 0)

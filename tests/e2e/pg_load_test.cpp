@@ -104,6 +104,26 @@ TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
   }
   EXPECT_GE(tables, 20);
 
+  // The tables python3-dbfread reads: read back as JSON by the server itself, every value is dbfread's.
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  TempDirectory rowsDirectory;
+  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
+                            "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp",
+                            "py_vfp", "shp_pts", "shp_table"}) {
+    auto [readStatus, rows] =
+        server.Query("SELECT coalesce(json_agg(t), '[]') FROM \"" + std::string(table) + "\" t");
+    ASSERT_EQ(readStatus, 0) << rows;
+    std::string rowsPath = rowsDirectory.Write(std::string(table) + ".json", {rows.begin(), rows.end()});
+    auto [checked, differences] = Shell(std::string(python) + " " + VORN_SOURCE_DIR +
+                                        "/tests/e2e/check_export_with_dbfread.py " + writers + "/" + table +
+                                        ".dbf --rows " + Quoted(rowsPath));
+    if (checked == 77 || checked == 127) {
+      std::printf("python3-dbfread is not installed: the values are not compared\n");
+      break;
+    }
+    EXPECT_EQ(checked, 0) << differences;
+  }
+
   // A quote, a backslash, a tab, CR and LF arrive; the text is cut at its NUL, which is told. "Straße" in
   // code page 1252; a name that repeats and two that are reserved words.
   TempDirectory temp;

@@ -56,6 +56,32 @@ TEST(SqliteLoad, EveryWriterTableLoadsWithEveryRecord) {
   EXPECT_GE(tables, 20);
 }
 
+// The tables python3-dbfread reads (as the export test lists them): read back from the database, every value
+// is dbfread's.
+const char* const kDbfreadTables[] = {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3",
+                                      "pl_db3memo", "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3",
+                                      "py_db3memo", "py_fp", "py_vfp", "shp_pts", "shp_table"};
+
+TEST(SqliteLoad, EveryValueReadsBackAsDbfreadReadsIt) {
+  if (!HasSqlite()) GTEST_SKIP() << "sqlite3 is not installed";
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  TempDirectory temp;
+  std::string writers = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
+  for (const char* table : kDbfreadTables) {
+    std::string database = Quoted(temp.path + "/" + table + ".db");
+    std::string rows = temp.path + "/" + table + ".json";
+    auto [status, output] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /sqlite " + table +
+                                  " 2>/dev/null | sqlite3 -bail " + database + " 2>&1 && sqlite3 -json " + database +
+                                  " 'SELECT * FROM \"" + table + "\"' > " + Quoted(rows));
+    ASSERT_EQ(status, 0) << table << ": " << output;
+    auto [checked, differences] = Shell(std::string(python) + " " + VORN_SOURCE_DIR +
+                                        "/tests/e2e/check_export_with_dbfread.py " + writers + "/" + table +
+                                        ".dbf --rows " + Quoted(rows));
+    if (checked == 77 || checked == 127) GTEST_SKIP() << "python3-dbfread is not installed";
+    EXPECT_EQ(checked, 0) << differences;
+  }
+}
+
 TEST(SqliteLoad, AwkwardTextsArriveByteForByte) {
   if (!HasSqlite()) GTEST_SKIP() << "sqlite3 is not installed";
   TempDirectory temp;
