@@ -526,7 +526,16 @@ class SqliteFormat : public ExportCharacters {
   }
 
   // The stored digits, in quotes; blanks are NULL, and so is a text that is no number, which is told.
-  char* Number(char* at, const ExportField& field, std::string_view stored) {
+  VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
+    // The usual number, already in its plain form, in one pass.
+    if (stored.size() <= 16) {
+      std::size_t length = CopyPlainNumber(at + 1, stored.data(), stored.size());
+      if (length != SIZE_MAX && length != 0) {
+        *at = '\'';
+        at[length + 1] = '\'';
+        return at + length + 2;
+      }
+    }
     std::string_view digits = WithoutBlanks(stored);
     if (digits.empty()) return Copy(at, kNull);
     if (IsPlainNumber(digits)) return Quoted(at, digits);
@@ -700,7 +709,12 @@ class PgFormat : public ExportCharacters {
     return Text(at, stored, true);
   }
 
-  char* Number(char* at, const ExportField& field, std::string_view stored) {
+  VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
+    // The usual number, already in its plain form, in one pass.
+    if (stored.size() <= 16) {
+      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
+      if (length != SIZE_MAX && length != 0) return at + length;
+    }
     std::string_view digits = WithoutBlanks(stored);
     if (digits.empty()) return Copy(at, kNull);
     if (IsPlainNumber(digits)) return Copy(at, digits);
