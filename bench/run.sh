@@ -53,9 +53,10 @@ run_table() {  # run_table NAME [wide]
   printf '  %-14s %8.3f s\n' "cat | cat" "$pipe_s"
   # The goals: to a file, SDF within 1.25x cat and the others 1.5x (every layout 1.6x on the wide table),
   # the exports 2.0x; into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
-  local file_goal pipe_goal csv_s=""
-  for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json"; do
-    if [ "$args" = /csv ] || [ "$args" = /json ]; then file_goal=2.0
+  # The SQL scripts are held to their floor instead (/pg within 1.25x of writing its own bytes).
+  local file_goal pipe_goal csv_s="" pg_s=""
+  for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json" "/pg" "/sqlite"; do
+    if [ "$args" = /csv ] || [ "$args" = /json ] || [ "$args" = /pg ] || [ "$args" = /sqlite ]; then file_goal=2.0
     elif [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
     if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; elif [ "$file_goal" = 2.0 ]; then pipe_goal=-; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
@@ -78,6 +79,7 @@ run_table() {  # run_table NAME [wide]
       printf '  floor %-8s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d MB out: vorn %4.2f x, pipe %4.2f x the floor\n' \
         "$args" "$fs" "$(ratio "$fs" "$cat_s")" "$(ratio "$fp" "$pipe_s")" $((bytes / 1000000)) "$(ratio "$s" "$fs")" "$(ratio "$p" "$fp")"
       [ "$args" = /csv ] && csv_s=$s
+      [ "$args" = /pg ] && pg_s=$s
       if [ -n "$baseline" ]; then
         # The same command with the baseline binary, in the same run on the same table.
         # shellcheck disable=SC2086
@@ -91,10 +93,12 @@ run_table() {  # run_table NAME [wide]
       fi
     fi
   done
-  # Another exporter on the same table, where one is installed (Debian's pgdbf): the goal is 3x faster.
+  # Another exporter on the same table, where one is installed (Debian's pgdbf, which writes a psql script
+  # too): the goals are /csv 3x faster and /pg 5x.
   if [ $smoke = 0 ] && command -v pgdbf >/dev/null; then
-    read -r pg_s _ < <(measure "$work/out" pgdbf "$table")
-    printf '  %-14s %8.3f s  /csv is %5.2f x faster (goal 3)\n' "pgdbf" "$pg_s" "$(ratio "$pg_s" "$csv_s")"
+    read -r pgdbf_s _ < <(measure "$work/out" pgdbf "$table")
+    printf '  %-14s %8.3f s  /csv is %5.2f x faster (goal 3), /pg %5.2f x (goal 5)\n' "pgdbf" "$pgdbf_s" \
+      "$(ratio "$pgdbf_s" "$csv_s")" "$(ratio "$pgdbf_s" "$pg_s")"
   fi
   rm -f "$table" "$work/out"
 }
