@@ -38,6 +38,7 @@ constexpr std::string_view kHelp =
     "              of its field's type (told on standard error)\n"
     "  /pg         each table as a script for psql: CREATE TABLE with PostgreSQL's\n"
     "              types, the rows by COPY; texts cut at a NUL, which it cannot hold\n"
+    "  /insert     with /pg: the rows by INSERT statements rather than COPY\n"
     "  /table:NAME with /sqlite or /pg: the table's name (one table only)\n"
     "  /drop       with /sqlite or /pg: DROP TABLE IF EXISTS first\n"
     "  /append     with /sqlite or /pg: no CREATE TABLE, rows into the table there\n"

@@ -110,6 +110,8 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.appendRows = true;
   } else if (option == "BLANKNULL") {
     options.blankNull = true;
+  } else if (option == "INSERT") {
+    options.insertRows = true;
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
     return Applied::Stop;

@@ -200,6 +200,7 @@ void ExportTable(Run& run) {
   MemoSource memos = FindMemoSource(run, table, memo);
   ExportOptions options;
   options.format = *run.options.exportFormat;
+  if (options.format == ExportFormat::Postgres && run.options.insertRows) options.format = ExportFormat::PostgresInserts;
   options.separator = run.options.csvSeparator;
   options.withDeleted = run.options.withDeleted;
   options.tableName = run.options.tableName.value_or(SqlTableName(current.foundName));

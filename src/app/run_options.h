@@ -27,6 +27,7 @@ struct RunOptions {
   bool dropTable = false;
   bool appendRows = false;
   bool blankNull = false;
+  bool insertRows = false;  // /insert: PostgreSQL's rows by INSERT statements rather than COPY
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
 
   bool operator==(const RunOptions&) const = default;

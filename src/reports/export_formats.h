@@ -449,17 +449,25 @@ class SqliteFormat : public ExportCharacters {
   static constexpr std::size_t kGrowth = 16;
   static constexpr std::size_t kRowsAStatement = 500;
 
-  SqliteFormat(const ExportText& text, const ExportOptions& options) : ExportCharacters(text) {
+  SqliteFormat(const ExportText& text, const ExportOptions& options) : SqliteFormat(text, options, "1", "0") {}
+
+ protected:
+  // `deleted`, `kept`: how the _deleted column says whether a record is deleted.
+  SqliteFormat(const ExportText& text, const ExportOptions& options, std::string_view deleted,
+               std::string_view kept)
+      : ExportCharacters(text) {
     std::string table = QuotedName(options.tableName);
     std::string insert = "INSERT INTO " + table + " VALUES\n(";
-    for (int deleted = 0; deleted < 2; ++deleted) {
-      std::string value = !options.withDeleted ? "" : deleted ? "1" : "0";
+    for (int isDeleted = 0; isDeleted < 2; ++isDeleted) {
+      std::string value = !options.withDeleted ? "" : std::string(isDeleted ? deleted : kept);
+      int deleted = isDeleted;
       starts_[deleted][0] = insert + value;
       starts_[deleted][1] = ",\n(" + value;
       starts_[deleted][2] = ";\n" + insert + value;
     }
   }
 
+ public:
   char SpecialA() const { return '\''; }
   char SpecialB() const { return '\''; }
 
@@ -590,7 +598,7 @@ class SqliteFormat : public ExportCharacters {
     return quoted + "\"";
   }
 
- private:
+ protected:
 
   static std::string_view ColumnType(const ExportField& column) {
     if (column.binaryData) return "BLOB";
@@ -667,23 +675,29 @@ class PgFormat : public ExportCharacters {
   }
 
   std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
-    std::string table = SqliteFormat::QuotedName(options.tableName);
-    std::string definition, names;
-    if (options.withDeleted) {
-      definition = "\"_deleted\" boolean";
-      names = "\"_deleted\"";
-    }
-    for (const ExportField& column : columns) {
-      std::string name = SqliteFormat::QuotedName(Utf8Text(column.name, text_));
-      definition += (definition.empty() ? "" : ", ") + name + " " + ColumnType(column);
-      names += (names.empty() ? "" : ", ") + name;
-    }
     problems_.Start(columns);
     blankNull_ = options.blankNull;
+    std::string names = options.withDeleted ? "\"_deleted\"" : "";
+    for (const ExportField& column : columns)
+      names += (names.empty() ? "" : ", ") + SqliteFormat::QuotedName(Utf8Text(column.name, text_));
+    return TableScript(columns, options, text_) + "COPY " + SqliteFormat::QuotedName(options.tableName) + " (" +
+           names + ") FROM STDIN;\n";
+  }
+
+  // What both PostgreSQL scripts write before the rows: the encoding, BEGIN, and the table dropped and
+  // created as asked.
+  static std::string TableScript(const std::vector<ExportField>& columns, const ExportOptions& options,
+                                 const ExportText& text) {
+    std::string table = SqliteFormat::QuotedName(options.tableName);
+    std::string definition = options.withDeleted ? "\"_deleted\" boolean" : "";
+    for (const ExportField& column : columns) {
+      definition += (definition.empty() ? "" : ", ") + SqliteFormat::QuotedName(Utf8Text(column.name, text)) + " " +
+                    ColumnType(column, text.byteWise());
+    }
     std::string script = "SET client_encoding TO 'UTF8';\nBEGIN;\n";
     if (options.dropTable) script += "DROP TABLE IF EXISTS " + table + ";\n";
     if (!options.appendRows) script += "CREATE TABLE " + table + " (" + definition + ");\n";
-    return script + "COPY " + table + " (" + names + ") FROM STDIN;\n";
+    return script;
   }
   std::string Postamble() { return "\\.\nCOMMIT;\n"; }
 
@@ -756,14 +770,14 @@ class PgFormat : public ExportCharacters {
   }
 
  private:
-  std::string ColumnType(const ExportField& column) const {
+  static std::string ColumnType(const ExportField& column, bool byteWise) {
     if (column.binaryData) return "bytea";
     switch (column.kind) {
       case ValueKind::Text:
       case ValueKind::VarText:
         // A width counts bytes; PostgreSQL's varchar counts characters, which only a code page of one byte a
         // character makes the same.
-        return ByteWise() && column.width > 0 ? "varchar(" + std::to_string(column.width) + ")" : "text";
+        return byteWise && column.width > 0 ? "varchar(" + std::to_string(column.width) + ")" : "text";
       case ValueKind::Number: return "numeric";
       case ValueKind::Date: return "date";
       case ValueKind::Logical: return "boolean";
@@ -781,6 +795,86 @@ class PgFormat : public ExportCharacters {
 
   bool blankNull_ = false;
   ValueProblems problems_;
+};
+
+// PostgreSQL by INSERT statements (/pg /insert), for a client other than psql: the table as /pg defines
+// it, the rows as SQLite's script writes them, in PostgreSQL's terms: logicals true and false, numbers as
+// their digits unquoted (a numeric literal is exact), chr(N) for a control byte, bytea as '\x..', and a text
+// cut at its first NUL.
+class PgInsertFormat : public SqliteFormat {
+ public:
+  static constexpr char kTruthWords[3][8] = {"NULL", "true", "false"};
+  static constexpr std::uint8_t kTruthLengths[3] = {4, 4, 5};
+  static constexpr std::size_t kMostColumns = 1600;
+  static constexpr std::string_view kHexOpen = "'\\x";
+  static constexpr std::string_view kHexClose = "'";
+
+  PgInsertFormat(const ExportText& text, const ExportOptions& options)
+      : SqliteFormat(text, options, "true", "false") {}
+
+  std::string Preamble(const std::vector<ExportField>& columns, const ExportOptions& options) {
+    problems_.Start(columns);
+    blankNull_ = options.blankNull;
+    return PgFormat::TableScript(columns, options, text_);
+  }
+
+  char* Text(char* at, std::string_view stored, bool readable) {
+    bool isUtf8 = !ByteWise();
+    stored = Characters(stored);
+    *at++ = '\'';
+    at = EscapedText(at, stored, SpecialA(), SpecialB(), readable && !isUtf8,
+                     [&](char* out, unsigned char c) { return Byte(out, c, isUtf8); });
+    *at++ = '\'';
+    return at;
+  }
+  char* FieldText(char* at, const ExportField& field, std::string_view stored) {
+    if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) {
+      stored = stored.substr(0, nul);
+      problems_.Tell(field, "cut at a NUL", true);
+    }
+    if (stored.empty() && blankNull_) return Copy(at, kNull);
+    return Text(at, stored, true);
+  }
+
+  VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
+    if (stored.size() <= 16) {
+      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
+      if (length != SIZE_MAX && length != 0) return at + length;
+    }
+    std::string_view digits = WithoutBlanks(stored);
+    if (digits.empty()) return Copy(at, kNull);
+    if (IsPlainNumber(digits)) return Copy(at, digits);
+    std::string number = PlainNumber(digits);
+    if (!number.empty()) return Copy(at, number);
+    problems_.Tell(field, "number");
+    return Copy(at, kNull);
+  }
+  static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
+    if (text.empty()) return Copy(at, kNull);
+    if (text == "nan") return Copy(at, "'NaN'");
+    if (text == "inf") return Copy(at, "'Infinity'");
+    if (text == "-inf") return Copy(at, "'-Infinity'");
+    return Copy(at, text);
+  }
+
+  // One byte of a string literal: a quote doubled, a control byte but tab and LF as chr(N), a NUL (inside a
+  // memo, streamed) left out, as PostgreSQL cannot hold it.
+  char* Byte(char* at, unsigned char c, bool isUtf8) const {
+    if (c == '\'') {
+      *at++ = '\'';
+      *at++ = '\'';
+      return at;
+    }
+    if (c == 0) return at;
+    if (c >= 0x80) return High(at, c, isUtf8);
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+      at = Copy(at, "'||chr(");
+      at = Copy(at, std::to_string(c));
+      return Copy(at, ")||'");
+    }
+    *at++ = static_cast<char>(c);
+    return at;
+  }
 };
 
 }  // namespace vorn

@@ -550,6 +550,9 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
       case ExportFormat::Postgres:
         held = ExportTable<PgFormat>(out, records, table, currentPath, names, memos, text, options);
         break;
+      case ExportFormat::PostgresInserts:
+        held = ExportTable<PgInsertFormat>(out, records, table, currentPath, names, memos, text, options);
+        break;
     }
   }
   if (held.whole != UINT64_MAX && table.header.recordCount > held.whole)

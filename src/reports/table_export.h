@@ -13,7 +13,7 @@
 
 namespace vorn {
 
-enum class ExportFormat { Csv, Json, Sqlite, Postgres };
+enum class ExportFormat { Csv, Json, Sqlite, Postgres, PostgresInserts };
 
 struct ExportOptions {
   ExportFormat format = ExportFormat::Csv;

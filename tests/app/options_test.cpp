@@ -99,6 +99,7 @@ TEST(Options, SetTheirFlags) {
       {{"/sqlite", "/drop", "/blanknull"}, Exporting(Options({&R::dropTable, &R::blankNull}), ExportFormat::Sqlite), 4},
       {{"/PG", "/append", "/json", "/pg"}, Exporting(Options({&R::appendRows}), ExportFormat::Postgres), 5},
       {{"/pg", "/TABLE:Folk"}, WithTable(Exporting(Options({}), ExportFormat::Postgres), "folk"), 3},
+      {{"/pg", "/insert"}, Exporting(Options({&R::insertRows}), ExportFormat::Postgres), 3},
   };
   for (const OptionCase& c : cases) {
     FakePlatform platform;

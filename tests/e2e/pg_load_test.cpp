@@ -104,12 +104,19 @@ TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
   }
   EXPECT_GE(tables, 20);
 
-  // The tables python3-dbfread reads: read back as JSON by the server itself, every value is dbfread's.
+  // The tables python3-dbfread reads: read back as JSON by the server itself, every value is dbfread's,
+  // loaded by COPY (above) and again by INSERT statements.
   const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   TempDirectory rowsDirectory;
+  for (const char* load : {"", "/pg /insert /drop "})
   for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
                             "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp",
                             "py_vfp", "shp_pts", "shp_table"}) {
+    if (*load != 0) {
+      auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " " + load + table +
+                                          " 2>/dev/null");
+      ASSERT_EQ(status, 0) << table << ": " << output;
+    }
     auto [readStatus, rows] =
         server.Query("SELECT coalesce(json_agg(t), '[]') FROM \"" + std::string(table) + "\" t");
     ASSERT_EQ(readStatus, 0) << rows;
@@ -134,12 +141,14 @@ TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
                           .Field("N", 'N', 5)
                           .Record({std::string("it's a\\b\tc\rd\ne\0f", 16), "Stra\xDF" "e", "x", "**"})
                           .Build());
-  auto [status, output] =
-      server.Load("cd " + Quoted(temp.path) + " && " + VORN_BINARY + " /pg /cp:1252 t.dbf 2>" + Quoted(temp.path + "/err"));
-  ASSERT_EQ(status, 0) << output;
-  auto [readStatus, values] =
-      server.Query("SELECT encode(convert_to(\"order\", 'UTF8'), 'hex'), \"user\", \"user_2\", n IS NULL FROM t");
-  EXPECT_EQ(values, "6974277320615c6209630d640a65|Stra\xC3\x9F" "e|x|t\n");
+  for (const char* insert : {"", "/insert /drop "}) {
+    auto [status, output] = server.Load("cd " + Quoted(temp.path) + " && " + VORN_BINARY + " /pg " + insert +
+                                        "/cp:1252 t.dbf 2>" + Quoted(temp.path + "/err"));
+    ASSERT_EQ(status, 0) << output;
+    auto [readStatus, values] =
+        server.Query("SELECT encode(convert_to(\"order\", 'UTF8'), 'hex'), \"user\", \"user_2\", n IS NULL FROM t");
+    EXPECT_EQ(values, "6974277320615c6209630d640a65|Stra\xC3\x9F" "e|x|t\n") << insert;
+  }
   auto [errStatus, told] = Shell("cat " + Quoted(temp.path + "/err"));
   EXPECT_EQ(told, "vorn: t.dbf: order: 1 text cut at a NUL (first: record 1)\n"
                   "vorn: t.dbf: n: 1 value is not a number (first: record 1), loaded as NULL\n");

@@ -160,5 +160,23 @@ TEST(SqlExport, BinaryDataAsHexLiterals) {
                                "COPY \"b\" (\"raw\") FROM STDIN;\n\\\\x0001ff41\n\\.\nCOMMIT;\n");
 }
 
+TEST(PgExport, InsertStatementsInsteadOfCopy) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Field("NAME", 'C', 8)
+                                        .Field("N", 'N', 6, 2)
+                                        .Field("OK", 'L', 1)
+                                        .Record({std::string("a'\rb\0c", 6), "-.5", "T"})
+                                        .Record({"x", "", "F"}, /*deleted=*/true)
+                                        .Build();
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  testing::FakeRunResult result = RunFake(platform, {"/pg", "/insert", "/del", "t"});
+  EXPECT_EQ(result.output,
+            "SET client_encoding TO 'UTF8';\nBEGIN;\n"
+            "CREATE TABLE \"t\" (\"_deleted\" boolean, \"name\" varchar(8), \"n\" numeric, \"ok\" boolean);\n"
+            "INSERT INTO \"t\" VALUES\n(false,'a'''||chr(13)||'b',-0.5,true),\n(true,'x',NULL,false);\nCOMMIT;\n");
+  EXPECT_EQ(result.error, "vorn: T.DBF: name: 1 text cut at a NUL (first: record 1)\n");
+}
+
 }  // namespace
 }  // namespace vorn
