@@ -207,7 +207,9 @@ void ExportTable(Run& run) {
   options.dropTable = run.options.dropTable;
   options.appendRows = run.options.appendRows;
   options.blankNull = run.options.blankNull;
-  ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options);
+  // A table not written is a file skipped, as a script expects to be told.
+  if (!ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options))
+    run.dataOutputFailed = true;
 }
 
 // An export takes tables only, as /x recognises them; anything else is told on standard error.

@@ -526,13 +526,13 @@ std::string SqlTableName(std::string_view fileName) {
   return name;
 }
 
-void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
+bool ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                    const ExportOptions& options) {
   FileReader records;
   if (!OpenReader(records, files, currentPath)) {
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
-    return;
+    return false;
   }
   RecordsHeld held;
   {
@@ -559,6 +559,7 @@ void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": the header counts " +
                              std::to_string(table.header.recordCount) + " records, the file holds " +
                              std::to_string(held.whole) + (held.partOfOne ? " and part of one more" : "") + "\n");
+  return held.whole != UINT64_MAX;
 }
 
 }  // namespace vorn

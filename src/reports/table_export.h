@@ -40,7 +40,9 @@ struct MemoSource {
 // Reads the records at `currentPath` through a second handle and writes them. Lines on standard error name
 // the table as `names` shows it to a terminal; only such a line asks, so an export without one never loads
 // the locale.
-void ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
+// False when the table could not be written: it could not be opened again, or a database would not take its
+// columns (the line on standard error says which).
+bool ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view currentPath,
                    TerminalCharacters& names, MemoSource& memos, const ExportText& text,
                    const ExportOptions& options);
 

@@ -89,6 +89,7 @@ TEST(SqliteExport, ATableOfNoColumnsIsSkippedWithALine) {
   testing::FakeRunResult result = Script("EMPTY.DBF", table);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.error, "vorn: EMPTY.DBF: 0 columns, and the database takes 1 to 2000; skipped\n");
+  EXPECT_EQ(result.exitStatus, 2);
 }
 
 TEST(PgExport, EveryKindOfValueInCopysTextFormat) {
