@@ -632,6 +632,32 @@ class SqliteFormat : public ExportCharacters {
   ValueProblems problems_;
 };
 
+// PostgreSQL's values that both of its scripts write alike.
+struct PgValues {
+  // A field's text up to its first NUL, which PostgreSQL cannot hold; the cut is told.
+  static std::string_view CutAtNul(std::string_view stored, const ExportField& field, ValueProblems& problems) {
+    std::size_t nul = stored.find('\0');
+    if (nul == std::string_view::npos) return stored;
+    problems.Tell(field, "cut at a NUL", true);
+    return stored.substr(0, nul);
+  }
+  // A number as its digits, unquoted (numeric keeps them exactly): the usual one in one pass; `null` for a
+  // blank, and for a text that is no number, which is told.
+  VORN_SCAN_INLINE static char* Number(char* at, const ExportField& field, std::string_view stored,
+                                       ValueProblems& problems, std::string_view null) {
+    if (stored.size() <= 16) {
+      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
+      if (length != SIZE_MAX && length != 0) return at + length;
+    }
+    std::string_view digits = WithoutBlanks(stored);
+    std::string number = digits.empty() || IsPlainNumber(digits) ? std::string(digits) : PlainNumber(digits);
+    if (number.empty() && !digits.empty()) problems.Tell(field, "number");
+    std::string_view text = number.empty() ? null : std::string_view(number);
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+};
+
 // A script for PostgreSQL's psql: the client encoding, BEGIN, CREATE TABLE with a column type for each
 // field, the rows by COPY in its text format (fields separated by a tab, \N for NULL, a backslash, tab, LF
 // and CR escaped), the end mark and COMMIT. PostgreSQL cannot store a NUL in a text: a text is cut at its
@@ -715,27 +741,13 @@ class PgFormat : public ExportCharacters {
   }
   // A field's text, cut at its first NUL; with /blanknull, a blank one is NULL.
   char* FieldText(char* at, const ExportField& field, std::string_view stored) {
-    if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) {
-      stored = stored.substr(0, nul);
-      problems_.Tell(field, "cut at a NUL", true);
-    }
+    stored = PgValues::CutAtNul(stored, field, problems_);
     if (stored.empty() && blankNull_) return Copy(at, kNull);
     return Text(at, stored, true);
   }
 
   VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
-    // The usual number, already in its plain form, in one pass.
-    if (stored.size() <= 16) {
-      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
-      if (length != SIZE_MAX && length != 0) return at + length;
-    }
-    std::string_view digits = WithoutBlanks(stored);
-    if (digits.empty()) return Copy(at, kNull);
-    if (IsPlainNumber(digits)) return Copy(at, digits);
-    std::string number = PlainNumber(digits);
-    if (!number.empty()) return Copy(at, number);
-    problems_.Tell(field, "number");
-    return Copy(at, kNull);
+    return PgValues::Number(at, field, stored, problems_, kNull);
   }
   static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
     if (text.empty()) return Copy(at, kNull);
@@ -828,26 +840,13 @@ class PgInsertFormat : public SqliteFormat {
     return at;
   }
   char* FieldText(char* at, const ExportField& field, std::string_view stored) {
-    if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) {
-      stored = stored.substr(0, nul);
-      problems_.Tell(field, "cut at a NUL", true);
-    }
+    stored = PgValues::CutAtNul(stored, field, problems_);
     if (stored.empty() && blankNull_) return Copy(at, kNull);
     return Text(at, stored, true);
   }
 
   VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
-    if (stored.size() <= 16) {
-      std::size_t length = CopyPlainNumber(at, stored.data(), stored.size());
-      if (length != SIZE_MAX && length != 0) return at + length;
-    }
-    std::string_view digits = WithoutBlanks(stored);
-    if (digits.empty()) return Copy(at, kNull);
-    if (IsPlainNumber(digits)) return Copy(at, digits);
-    std::string number = PlainNumber(digits);
-    if (!number.empty()) return Copy(at, number);
-    problems_.Tell(field, "number");
-    return Copy(at, kNull);
+    return PgValues::Number(at, field, stored, problems_, kNull);
   }
   static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
     if (text.empty()) return Copy(at, kNull);

@@ -19,20 +19,13 @@ namespace {
 
 using testing::TempDirectory;
 
+std::pair<int, std::string> Shell(const std::string& command) { return testing::RunShell(command); }
+std::string Quoted(const std::string& word) { return testing::ShellQuoted(word); }
+
 bool HasSqlite() { return std::system("command -v sqlite3 > /dev/null 2>&1") == 0; }
 
 // The shell's exit status of `command`, and what it wrote on standard output.
-std::pair<int, std::string> Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, {}};
-  std::array<char, 4096> buffer;
-  while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), count);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(SqliteLoad, EveryWriterTableLoadsWithEveryRecord) {
   if (!HasSqlite()) GTEST_SKIP() << "sqlite3 is not installed";

@@ -2,6 +2,8 @@
 // then goes to standard error, where the test can read it.
 #include "support/run_binary.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
@@ -97,6 +99,22 @@ BinaryResult RunBinary(const BinaryRun& run) {
   if (outputPath.rfind("/dev/", 0) != 0) result.output = Slurp(outputPath);
   result.error = Slurp(errorPath);
   return result;
+}
+
+std::pair<int, std::string> RunShell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}};
+  char buffer[4096];
+  while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 }  // namespace vorn::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn::testing {
@@ -27,6 +28,11 @@ struct BinaryRun {
 };
 
 BinaryResult RunBinary(const BinaryRun& run);
+
+// A command line run by the shell: its exit status (-1 when a signal ended it) and its standard output.
+std::pair<int, std::string> RunShell(const std::string& command);
+// A word for the shell, in single quotes (a quote inside written '\'').
+std::string ShellQuoted(const std::string& word);
 
 // A fresh, empty directory for one test, removed with everything in it when the object goes.
 struct TempDirectory {
