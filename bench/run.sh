@@ -93,6 +93,8 @@ run_table() {  # run_table NAME [wide]
       fi
     fi
   done
+  # The whole load into a private PostgreSQL server, where one can be started, beside pgdbf's.
+  [ $smoke = 0 ] && [ "$kind" != wide ] && time_loads "$table"
   # Another exporter on the same table, where one is installed (Debian's pgdbf, which writes a psql script
   # too): the goals are /csv 3x faster and /pg 5x.
   if [ $smoke = 0 ] && command -v pgdbf >/dev/null; then
@@ -101,6 +103,32 @@ run_table() {  # run_table NAME [wide]
       "$(ratio "$pgdbf_s" "$csv_s")" "$(ratio "$pgdbf_s" "$pg_s")"
   fi
   rm -f "$table" "$work/out"
+}
+
+# time_loads TABLE: `vorn /pg TABLE | psql` and `pgdbf TABLE | psql` into a server of its own (initdb into the
+# work directory, a Unix socket there only, fsync off, stopped at once), the best of the runs. The server's
+# time is most of a load: the script's own time is the figure above.
+time_loads() {
+  local table=$1 bin as="" data=$work/pgdata
+  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  { [ -x "$bin/initdb" ] && command -v psql >/dev/null; } || { echo "  (no PostgreSQL server here: no load timed)"; return; }
+  if [ "$(id -u)" = 0 ]; then
+    id postgres >/dev/null 2>&1 || { echo "  (no postgres user to run a server as: no load timed)"; return; }
+    as="runuser -u postgres --"
+    chown postgres "$work"
+  fi
+  $as "$bin/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C >/dev/null 2>&1 || { echo "  (initdb failed)"; return; }
+  $as "$bin/pg_ctl" -D "$data" -w -l "$data/log" -o "-k $work -c listen_addresses='' -c fsync=off" start >/dev/null 2>&1 ||
+    { echo "  (the server did not start)"; return; }
+  local psql="psql -h $work -U postgres -d postgres -X -q -v ON_ERROR_STOP=1" vorn_load pgdbf_load
+  read -r vorn_load _ < <(measure "$work/out" sh -c "\"\$0\" /pg /drop \"\$1\" | $psql" "$vorn" "$table")
+  printf '  %-14s %8.3f s\n' "/pg | psql" "$vorn_load"
+  if command -v pgdbf >/dev/null; then
+    read -r pgdbf_load _ < <(measure "$work/out" sh -c "pgdbf \"\$0\" | $psql" "$table")
+    printf '  %-14s %8.3f s\n' "pgdbf | psql" "$pgdbf_load"
+  fi
+  $as "$bin/pg_ctl" -D "$data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$data"
 }
 
 run_table people
