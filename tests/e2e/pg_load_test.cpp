@@ -137,6 +137,12 @@ TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
         server.Query("SELECT encode(convert_to(\"order\", 'UTF8'), 'hex'), \"user\", \"user_2\", n IS NULL FROM t");
     EXPECT_EQ(values, "6974277320615c6209630d640a65|Stra\xC3\x9F" "e|x|t\n") << insert;
   }
+  // "Привет" in code page 866.
+  temp.Write("r.dbf", fixtures::DbfBuilder().Field("NAME", 'C', 8).Record({"\x8F\xE0\xA8\xA2\xA5\xE2"}).Build());
+  auto [status866, output866] =
+      server.Load("cd " + Quoted(temp.path) + " && " + VORN_BINARY + " /pg /cp:866 r.dbf 2>/dev/null");
+  ASSERT_EQ(status866, 0) << output866;
+  EXPECT_EQ(server.Query("SELECT name FROM r").second, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n");
   auto [errStatus, told] = Shell("cat " + Quoted(temp.path + "/err"));
   EXPECT_EQ(told, "vorn: t.dbf: order: 1 text cut at a NUL (first: record 1)\n"
                   "vorn: t.dbf: n: 1 value is not a number (first: record 1), loaded as NULL\n");
