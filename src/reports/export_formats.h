@@ -656,6 +656,25 @@ struct PgValues {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
   }
+  // A binary number as it is; NaN and infinity by PostgreSQL's names, in `quote` (a literal of a script of
+  // statements), and `null` for none.
+  static char* BinaryNumber(char* at, std::string_view text, std::string_view quote, std::string_view null) {
+    auto put = [&](std::string_view part) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    };
+    std::string_view name = text == "nan" ? "NaN" : text == "inf" ? "Infinity" : text == "-inf" ? "-Infinity" : "";
+    if (text.empty()) {
+      put(null);
+    } else if (name.empty()) {
+      put(text);
+    } else {
+      put(quote);
+      put(name);
+      put(quote);
+    }
+    return at;
+  }
 };
 
 // A script for PostgreSQL's psql: the client encoding, BEGIN, CREATE TABLE with a column type for each
@@ -750,11 +769,7 @@ class PgFormat : public ExportCharacters {
     return PgValues::Number(at, field, stored, problems_, kNull);
   }
   static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
-    if (text.empty()) return Copy(at, kNull);
-    if (text == "nan") return Copy(at, "NaN");
-    if (text == "inf") return Copy(at, "Infinity");
-    if (text == "-inf") return Copy(at, "-Infinity");
-    return Copy(at, text);
+    return PgValues::BinaryNumber(at, text, "", kNull);
   }
   char* OtherDate(char* at, const ExportField& field, std::string_view) {
     problems_.Tell(field, "date");
@@ -849,11 +864,7 @@ class PgInsertFormat : public SqliteFormat {
     return PgValues::Number(at, field, stored, problems_, kNull);
   }
   static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
-    if (text.empty()) return Copy(at, kNull);
-    if (text == "nan") return Copy(at, "'NaN'");
-    if (text == "inf") return Copy(at, "'Infinity'");
-    if (text == "-inf") return Copy(at, "'-Infinity'");
-    return Copy(at, text);
+    return PgValues::BinaryNumber(at, text, "'", kNull);
   }
 
   // One byte of a string literal: a quote doubled, a control byte but tab and LF as chr(N), a NUL (inside a
