@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "fixtures/file_builders.h"
+#include "e2e/sql_loads.h"
 #include "support/run_binary.h"
 
 namespace vorn {
@@ -77,47 +77,39 @@ class PrivateServer {
 TEST(PgLoad, EveryWriterTableLoadsWithEveryRecordAndTheAwkwardTextsArrive) {
   PrivateServer server;
   if (!server.running()) GTEST_SKIP() << server.why();
-  std::string writers = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
-  int tables = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(writers)) {
-    if (entry.path().extension() != ".dbf") continue;
-    ++tables;
-    std::string name = entry.path().filename().string();
-    auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " /pg " + name + " 2>/dev/null");
-    EXPECT_EQ(status, 0) << name << ": " << output;
-    std::string table = name.substr(0, name.size() - 4);
+  std::string writers = testing::WritersDirectory();
+  std::vector<std::string> tables = testing::WriterTables();
+  for (const std::string& table : tables) {
+    auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " /pg " + table + " 2>/dev/null");
+    EXPECT_EQ(status, 0) << table << ": " << output;
     auto [countStatus, count] = server.Query("SELECT count(*) FROM \"" + table + "\"");
-    auto [linesStatus, lines] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /json " + name + " 2>/dev/null | wc -l");
-    EXPECT_EQ(count, std::to_string(std::stoi(lines)) + "\n") << name;
+    EXPECT_EQ(std::atoi(count.c_str()), testing::ExportedRecords(table)) << table;
   }
-  EXPECT_GE(tables, 20);
+  EXPECT_GE(tables.size(), 20u);
 
   // The tables python3-dbfread reads: read back as JSON by the server itself, every value is dbfread's,
   // loaded by COPY (above) and again by INSERT statements.
-  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   TempDirectory rowsDirectory;
-  for (const char* load : {"", "/pg /insert /drop "})
-  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
-                            "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp",
-                            "py_vfp", "shp_pts", "shp_table"}) {
-    if (*load != 0) {
-      auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " " + load + table +
-                                          " 2>/dev/null");
-      ASSERT_EQ(status, 0) << table << ": " << output;
+  bool compared = true;
+  for (const char* load : {"", "/pg /insert /drop "}) {
+    for (const std::string& table : testing::DbfreadTables()) {
+      if (*load != 0) {
+        auto [status, output] = server.Load("cd " + Quoted(writers) + " && " + VORN_BINARY + " " + load + table +
+                                            " 2>/dev/null");
+        ASSERT_EQ(status, 0) << table << ": " << output;
+      }
+      auto [readStatus, rows] = server.Query("SELECT coalesce(json_agg(t), '[]') FROM \"" + table + "\" t");
+      ASSERT_EQ(readStatus, 0) << rows;
+      std::string rowsPath = rowsDirectory.Write(table + ".json", {rows.begin(), rows.end()});
+      auto [checked, differences] = testing::CompareRowsWithDbfread(table, rowsPath);
+      if (checked == 77 || checked == 127) {
+        compared = false;
+        break;
+      }
+      EXPECT_EQ(checked, 0) << differences;
     }
-    auto [readStatus, rows] =
-        server.Query("SELECT coalesce(json_agg(t), '[]') FROM \"" + std::string(table) + "\" t");
-    ASSERT_EQ(readStatus, 0) << rows;
-    std::string rowsPath = rowsDirectory.Write(std::string(table) + ".json", {rows.begin(), rows.end()});
-    auto [checked, differences] = Shell(std::string(python) + " " + VORN_SOURCE_DIR +
-                                        "/tests/e2e/check_export_with_dbfread.py " + writers + "/" + table +
-                                        ".dbf --rows " + Quoted(rowsPath));
-    if (checked == 77 || checked == 127) {
-      std::printf("python3-dbfread is not installed: the values are not compared\n");
-      break;
-    }
-    EXPECT_EQ(checked, 0) << differences;
   }
+  if (!compared) std::printf("python3-dbfread is not installed: the values are not compared\n");
 
   // A quote, a backslash, a tab, CR and LF arrive; the text is cut at its NUL, which is told. "Straße" in
   // code page 1252; a name that repeats and two that are reserved words.

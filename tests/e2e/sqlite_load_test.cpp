@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "fixtures/file_builders.h"
+#include "e2e/sql_loads.h"
 #include "support/run_binary.h"
 
 namespace vorn {
@@ -24,52 +24,33 @@ std::string Quoted(const std::string& word) { return testing::ShellQuoted(word);
 
 bool HasSqlite() { return std::system("command -v sqlite3 > /dev/null 2>&1") == 0; }
 
-// The shell's exit status of `command`, and what it wrote on standard output.
-
-
 TEST(SqliteLoad, EveryWriterTableLoadsWithEveryRecord) {
   if (!HasSqlite()) GTEST_SKIP() << "sqlite3 is not installed";
   TempDirectory temp;
-  std::string writers = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
-  int tables = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(writers)) {
-    if (entry.path().extension() != ".dbf") continue;
-    ++tables;
-    std::string name = entry.path().filename().string();
-    std::string database = temp.path + "/" + name + ".db";
-    auto [status, ignored] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /sqlite " + name +
-                                   " 2>/dev/null | sqlite3 -bail " + Quoted(database) + " 2>&1");
-    EXPECT_EQ(status, 0) << name << ": " << ignored;
-    std::string table = name.substr(0, name.size() - 4);
-    auto [countStatus, count] = Shell("sqlite3 " + Quoted(database) + " 'SELECT count(*) FROM \"" + table + "\"'");
-    auto [jsonStatus, lines] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /json " + name +
-                                     " 2>/dev/null | wc -l");
-    EXPECT_EQ(std::stoi(count), std::stoi(lines)) << name;
+  std::vector<std::string> tables = testing::WriterTables();
+  for (const std::string& table : tables) {
+    std::string database = Quoted(temp.path + "/" + table + ".db");
+    auto [status, output] = Shell("cd " + Quoted(testing::WritersDirectory()) + " && " + VORN_BINARY + " /sqlite " +
+                                  table + " 2>/dev/null | sqlite3 -bail " + database + " 2>&1");
+    EXPECT_EQ(status, 0) << table << ": " << output;
+    auto [countStatus, count] = Shell("sqlite3 " + database + " 'SELECT count(*) FROM \"" + table + "\"'");
+    EXPECT_EQ(std::atoi(count.c_str()), testing::ExportedRecords(table)) << table;
   }
-  EXPECT_GE(tables, 20);
+  EXPECT_GE(tables.size(), 20u);
 }
 
-// The tables python3-dbfread reads (as the export test lists them): read back from the database, every value
-// is dbfread's.
-const char* const kDbfreadTables[] = {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3",
-                                      "pl_db3memo", "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3",
-                                      "py_db3memo", "py_fp", "py_vfp", "shp_pts", "shp_table"};
-
+// The tables python3-dbfread reads: read back from the database, every value is dbfread's.
 TEST(SqliteLoad, EveryValueReadsBackAsDbfreadReadsIt) {
   if (!HasSqlite()) GTEST_SKIP() << "sqlite3 is not installed";
-  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   TempDirectory temp;
-  std::string writers = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/writers";
-  for (const char* table : kDbfreadTables) {
+  for (const std::string& table : testing::DbfreadTables()) {
     std::string database = Quoted(temp.path + "/" + table + ".db");
     std::string rows = temp.path + "/" + table + ".json";
-    auto [status, output] = Shell("cd " + Quoted(writers) + " && " + VORN_BINARY + " /sqlite " + table +
-                                  " 2>/dev/null | sqlite3 -bail " + database + " 2>&1 && sqlite3 -json " + database +
-                                  " 'SELECT * FROM \"" + table + "\"' > " + Quoted(rows));
+    auto [status, output] = Shell("cd " + Quoted(testing::WritersDirectory()) + " && " + VORN_BINARY + " /sqlite " +
+                                  table + " 2>/dev/null | sqlite3 -bail " + database + " 2>&1 && sqlite3 -json " +
+                                  database + " 'SELECT * FROM \"" + table + "\"' > " + Quoted(rows));
     ASSERT_EQ(status, 0) << table << ": " << output;
-    auto [checked, differences] = Shell(std::string(python) + " " + VORN_SOURCE_DIR +
-                                        "/tests/e2e/check_export_with_dbfread.py " + writers + "/" + table +
-                                        ".dbf --rows " + Quoted(rows));
+    auto [checked, differences] = testing::CompareRowsWithDbfread(table, rows);
     if (checked == 77 || checked == 127) GTEST_SKIP() << "python3-dbfread is not installed";
     EXPECT_EQ(checked, 0) << differences;
   }
