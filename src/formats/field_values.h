@@ -174,6 +174,12 @@ VORN_SCAN_INLINE Truth TruthOf(std::string_view stored) {
   return static_cast<Truth>(kTruth[static_cast<unsigned char>(stored.empty() ? ' ' : stored[0])]);
 }
 
+// A logical of no known letter that writers store for an unknown value: nothing, a blank or a NUL, or "?".
+// Any other letter is no logical at all.
+inline bool IsUnknownLogical(std::string_view stored) {
+  return stored.empty() || stored[0] == ' ' || stored[0] == '?' || stored[0] == '\0';
+}
+
 // A varchar's or varbinary's bytes: all of them, or, when its length bit is set, as many as its last byte
 // counts (never more than the bytes before it).
 inline std::string_view VarTextValue(std::string_view stored, bool lengthInLastByte) {

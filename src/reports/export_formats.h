@@ -565,8 +565,7 @@ class SqliteFormat : public ExportCharacters {
     return Copy(at, kNull);
   }
   char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
-    // A blank and "?" are how writers store an unknown; anything else is no logical.
-    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') problems_.Tell(field, "logical");
+    if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
     return Copy(at, kNull);
   }
 
@@ -776,7 +775,7 @@ class PgFormat : public ExportCharacters {
     return Copy(at, kNull);
   }
   char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
-    if (!stored.empty() && stored[0] != ' ' && stored[0] != '?' && stored[0] != '\0') problems_.Tell(field, "logical");
+    if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
     return Copy(at, kNull);
   }
 

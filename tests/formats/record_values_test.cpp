@@ -52,6 +52,9 @@ TEST(FieldValues, LogicalsDatesAndVarcharLengths) {
   for (char c : std::string("TtYy")) EXPECT_EQ(TruthOf(std::string(1, c)), kTrue) << c;
   for (char c : std::string("FfNn")) EXPECT_EQ(TruthOf(std::string(1, c)), kFalse) << c;
   for (std::string_view unknown : {"?", " ", "", "1", "\x80"}) EXPECT_EQ(TruthOf(unknown), kUnknown) << unknown;
+  // Of those, a blank, "?" and nothing are how writers store an unknown; "1" is no logical.
+  for (std::string_view unknown : {"?"sv, " "sv, ""sv, "\0"sv}) EXPECT_TRUE(IsUnknownLogical(unknown)) << unknown;
+  for (std::string_view other : {"1", "X", "\x80"}) EXPECT_FALSE(IsUnknownLogical(other)) << other;
 
   for (std::string_view empty : {"00000000", "        ", "", "0 0 0"}) EXPECT_TRUE(IsEmptyDate(empty)) << empty;
   for (std::string_view some : {"2000"sv, "0000000a"sv, "\0"sv}) EXPECT_FALSE(IsEmptyDate(some)) << some;
