@@ -420,6 +420,35 @@ class ValueProblems {
   std::uint64_t record_ = 0;
 };
 
+// What the database formats share: the values they load as NULL, told after the table, and /blanknull.
+// `Format` is the policy, whose NULL is written.
+template <typename Format>
+class DatabaseFormat : public ExportCharacters {
+ public:
+  static constexpr bool kTellsUnknownLogicals = true;
+  static constexpr bool kLowerCaseNames = true;
+
+  explicit DatabaseFormat(const ExportText& text) : ExportCharacters(text) {}
+
+  void AtRecord(std::uint64_t number) { problems_.AtRecord(number); }
+  std::vector<std::string> Problems() const { return problems_.Lines(); }
+
+  // A date field's text that is no calendar date, and a logical of no known letter but those that mean
+  // unknown: NULL, and told.
+  char* OtherDate(char* at, const ExportField& field, std::string_view) {
+    problems_.Tell(field, "date");
+    return Copy(at, Format::kNull);
+  }
+  char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
+    if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
+    return Copy(at, Format::kNull);
+  }
+
+ protected:
+  bool blankNull_ = false;
+  ValueProblems problems_;
+};
+
 // A script for SQLite's sqlite3 shell: BEGIN, CREATE TABLE with a column type for each field, INSERT
 // statements of at most 500 rows, COMMIT. Texts as string literals ('' for a quote inside), a control byte
 // but tab and LF as char(N) joined with || (the shell drops a CR before a line end, even in a literal),
@@ -427,7 +456,7 @@ class ValueProblems {
 // exact number), dates and times as 'YYYY-MM-DD' and 'YYYY-MM-DD hh:mm:ss', logicals 1 and 0. A value that
 // is not of its field's type is loaded as NULL and told, a line for each field, after the table. Source:
 // sqlite.org, "Datatypes In SQLite" (type affinity) and "SQL As Understood By SQLite" (literals).
-class SqliteFormat : public ExportCharacters {
+class SqliteFormat : public DatabaseFormat<SqliteFormat> {
  public:
   static constexpr Quoting kQuoting = Quoting::Always;
   static constexpr char kDateQuote = '\'';
@@ -439,8 +468,6 @@ class SqliteFormat : public ExportCharacters {
   static constexpr std::string_view kEmptyRecordEnd = ")";
   static constexpr char kTruthWords[3][8] = {"NULL", "1", "0"};
   static constexpr std::uint8_t kTruthLengths[3] = {4, 1, 1};
-  static constexpr bool kTellsUnknownLogicals = true;
-  static constexpr bool kLowerCaseNames = true;
   static constexpr std::size_t kMostColumns = 2000;  // SQLite's default SQLITE_MAX_COLUMN
   static constexpr bool kHexBlobs = true;
   static constexpr std::string_view kHexOpen = "X'";
@@ -455,7 +482,7 @@ class SqliteFormat : public ExportCharacters {
   // `deleted`, `kept`: how the _deleted column says whether a record is deleted.
   SqliteFormat(const ExportText& text, const ExportOptions& options, std::string_view deleted,
                std::string_view kept)
-      : ExportCharacters(text) {
+      : DatabaseFormat(text) {
     std::string table = QuotedName(options.tableName);
     std::string insert = "INSERT INTO " + table + " VALUES\n(";
     for (int isDeleted = 0; isDeleted < 2; ++isDeleted) {
@@ -476,8 +503,6 @@ class SqliteFormat : public ExportCharacters {
     *at = ',';
     return at + field.prefixLength;
   }
-  void AtRecord(std::uint64_t number) { problems_.AtRecord(number); }
-  std::vector<std::string> Problems() const { return problems_.Lines(); }
   std::string_view RecordStart(bool deleted, bool) {
     int place = rows_ == 0 ? 0 : rows_ % kRowsAStatement == 0 ? 2 : 1;
     ++rows_;
@@ -560,14 +585,6 @@ class SqliteFormat : public ExportCharacters {
     return field.binary == BinaryType::Currency ? Quoted(at, text) : Copy(at, text);
   }
 
-  char* OtherDate(char* at, const ExportField& field, std::string_view) {
-    problems_.Tell(field, "date");
-    return Copy(at, kNull);
-  }
-  char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
-    if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
-    return Copy(at, kNull);
-  }
 
   // One byte of a string literal.
   char* Byte(char* at, unsigned char c, bool isUtf8) const {
@@ -627,8 +644,6 @@ class SqliteFormat : public ExportCharacters {
 
   std::string starts_[2][3];  // a record's start, not deleted and deleted: first row, next row, new statement
   std::uint64_t rows_ = 0;
-  bool blankNull_ = false;
-  ValueProblems problems_;
 };
 
 // PostgreSQL's values that both of its scripts write alike.
@@ -682,7 +697,7 @@ struct PgValues {
 // first NUL, and the cuts are told. Numbers are the stored digits (numeric keeps them exactly), dates
 // YYYY-MM-DD, times YYYY-MM-DD hh:mm:ss, logicals t and f; a value not of its field's type is NULL and told.
 // Source: postgresql.org, "COPY" (text format) and "Data Types" (PostgreSQL 15).
-class PgFormat : public ExportCharacters {
+class PgFormat : public DatabaseFormat<PgFormat> {
  public:
   static constexpr Quoting kQuoting = Quoting::Never;
   static constexpr char kDateQuote = 0;
@@ -694,14 +709,12 @@ class PgFormat : public ExportCharacters {
   static constexpr std::string_view kEmptyRecordEnd = "\n";
   static constexpr char kTruthWords[3][8] = {"\\N", "t", "f"};
   static constexpr std::uint8_t kTruthLengths[3] = {2, 1, 1};
-  static constexpr bool kTellsUnknownLogicals = true;
-  static constexpr bool kLowerCaseNames = true;
   static constexpr std::size_t kMostColumns = 1600;  // PostgreSQL's limit on a table's columns
   static constexpr bool kHexBlobs = true;
   static constexpr std::string_view kHexOpen = "\\\\x";  // bytea's \x, its backslash escaped for COPY
   static constexpr std::string_view kHexClose = "";
 
-  PgFormat(const ExportText& text, const ExportOptions&) : ExportCharacters(text) {}
+  PgFormat(const ExportText& text, const ExportOptions&) : DatabaseFormat(text) {}
 
   char SpecialA() const { return '\\'; }
   char SpecialB() const { return '\t'; }
@@ -711,8 +724,6 @@ class PgFormat : public ExportCharacters {
     *at = '\t';
     return at + field.prefixLength;
   }
-  void AtRecord(std::uint64_t number) { problems_.AtRecord(number); }
-  std::vector<std::string> Problems() const { return problems_.Lines(); }
   std::string_view RecordStart(bool deleted, bool withDeleted) const {
     if (!withDeleted) return {};
     return deleted ? "t" : "f";
@@ -770,14 +781,6 @@ class PgFormat : public ExportCharacters {
   static char* BinaryNumber(char* at, const ExportField&, std::string_view text) {
     return PgValues::BinaryNumber(at, text, "", kNull);
   }
-  char* OtherDate(char* at, const ExportField& field, std::string_view) {
-    problems_.Tell(field, "date");
-    return Copy(at, kNull);
-  }
-  char* UnknownLogical(char* at, const ExportField& field, std::string_view stored) {
-    if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
-    return Copy(at, kNull);
-  }
 
   // One byte of a COPY text field. A NUL, which PostgreSQL cannot store, is left out of a text written in
   // pieces (a memo); a field's own text is cut at it (FieldText).
@@ -819,8 +822,6 @@ class PgFormat : public ExportCharacters {
     }
   }
 
-  bool blankNull_ = false;
-  ValueProblems problems_;
 };
 
 // PostgreSQL by INSERT statements (/pg /insert), for a client other than psql: the table as /pg defines
