@@ -443,6 +443,8 @@ class DatabaseFormat : public ExportCharacters {
     if (!IsUnknownLogical(stored)) problems_.Tell(field, "logical");
     return Copy(at, Format::kNull);
   }
+  // Whether a blank text is NULL (/blanknull), for the texts written in pieces.
+  bool BlankIsNull() const { return blankNull_; }
 
  protected:
   bool blankNull_ = false;
@@ -770,9 +772,13 @@ class PgFormat : public DatabaseFormat<PgFormat> {
   }
   // A field's text, cut at its first NUL; with /blanknull, a blank one is NULL.
   char* FieldText(char* at, const ExportField& field, std::string_view stored) {
-    stored = PgValues::CutAtNul(stored, field, problems_);
+    stored = CutAtNul(field, stored);
     if (stored.empty() && blankNull_) return Copy(at, kNull);
     return Text(at, stored, true);
+  }
+  // A text up to its first NUL, also a memo's or a wide field's, which are written in pieces.
+  std::string_view CutAtNul(const ExportField& field, std::string_view stored) {
+    return PgValues::CutAtNul(stored, field, problems_);
   }
 
   VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
@@ -782,8 +788,8 @@ class PgFormat : public DatabaseFormat<PgFormat> {
     return PgValues::BinaryNumber(at, text, "", kNull);
   }
 
-  // One byte of a COPY text field. A NUL, which PostgreSQL cannot store, is left out of a text written in
-  // pieces (a memo); a field's own text is cut at it (FieldText).
+  // One byte of a COPY text field. A text is cut at its first NUL (CutAtNul), which PostgreSQL cannot
+  // store; a NUL that reaches here (a field's name) is left out.
   char* Byte(char* at, unsigned char c, bool isUtf8) const {
     char named = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\b' ? 'b'
                : c == '\f' ? 'f' : c == '\v' ? 'v' : 0;
@@ -855,9 +861,12 @@ class PgInsertFormat : public SqliteFormat {
     return at;
   }
   char* FieldText(char* at, const ExportField& field, std::string_view stored) {
-    stored = PgValues::CutAtNul(stored, field, problems_);
+    stored = CutAtNul(field, stored);
     if (stored.empty() && blankNull_) return Copy(at, kNull);
     return Text(at, stored, true);
+  }
+  std::string_view CutAtNul(const ExportField& field, std::string_view stored) {
+    return PgValues::CutAtNul(stored, field, problems_);
   }
 
   VORN_SCAN_INLINE char* Number(char* at, const ExportField& field, std::string_view stored) {
@@ -867,8 +876,8 @@ class PgInsertFormat : public SqliteFormat {
     return PgValues::BinaryNumber(at, text, "'", kNull);
   }
 
-  // One byte of a string literal: a quote doubled, a control byte but tab and LF as chr(N), a NUL (inside a
-  // memo, streamed) left out, as PostgreSQL cannot hold it.
+  // One byte of a string literal: a quote doubled, a control byte but tab and LF as chr(N), a NUL (which
+  // PostgreSQL cannot hold, and CutAtNul keeps out of values) left out.
   char* Byte(char* at, unsigned char c, bool isUtf8) const {
     if (c == '\'') {
       *at++ = '\'';

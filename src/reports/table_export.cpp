@@ -171,7 +171,7 @@ class Exporter {
       if (field.kind == ValueKind::Memo) {
         Memo(field, stored);
       } else {
-        WideText(WithoutTrailingBlanks(stored));
+        WideText(field, WithoutTrailingBlanks(stored));
       }
     }
   }
@@ -229,6 +229,15 @@ class Exporter {
       case ValueKind::NullFlags: return at;
     }
     return at;
+  }
+
+  // The bytes of a text the database can hold: up to its first NUL where it holds none (told by the format).
+  std::string_view HeldText(const ExportField& field, std::string_view stored) {
+    if constexpr (requires { format_.CutAtNul(field, stored); }) {
+      return format_.CutAtNul(field, stored);
+    } else {
+      return stored;
+    }
   }
 
   // A field's text: as the format writes a text, unless it has a rule for a field's own (cut at a NUL).
@@ -296,7 +305,14 @@ class Exporter {
   }
 
   // A text wider than one room of the output: decided over the whole, then written piece by piece.
-  void WideText(std::string_view stored) {
+  void WideText(const ExportField& field, std::string_view stored) {
+    stored = HeldText(field, stored);
+    if constexpr (requires { format_.BlankIsNull(); }) {
+      if (stored.empty() && format_.BlankIsNull()) {
+        Put(Format::kNull);
+        return;
+      }
+    }
     std::string converted;
     bool isUtf8 = !format_.ByteWise();
     if (isUtf8) {
@@ -361,6 +377,10 @@ class Exporter {
       SkipBytes(reader, piece.size());
       left -= piece.size();
       std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
+      if (std::string_view held = HeldText(field, bytes); held.size() < bytes.size()) {
+        bytes = held;  // the memo ends at its NUL
+        left = 0;
+      }
       if (format_.ByteWise()) {
         Pieces(bytes, false);
         continue;

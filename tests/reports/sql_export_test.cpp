@@ -179,5 +179,39 @@ TEST(PgExport, InsertStatementsInsteadOfCopy) {
   EXPECT_EQ(result.error, "vorn: T.DBF: name: 1 text cut at a NUL (first: record 1)\n");
 }
 
+// Texts written in pieces, a memo's and a field's wider than one room of the output, keep to the same rules
+// as the others: PostgreSQL's cut at the first NUL (the rest of the memo left out, not only the NUL), and
+// /blanknull's NULL for a blank.
+TEST(PgExport, MemosAndWideTextsAreCutAtANulAndBlankIsNull) {
+  std::vector<std::uint8_t> memos = fixtures::BuildDbtMemos({std::string("memo\0rest", 9), "whole"});
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x83)
+                                        .Field("NAME", 'C', 20000)
+                                        .Field("NOTES", 'M', 10)
+                                        .Record({std::string("a\0b", 3), "1"})
+                                        .Record({"", "2"})
+                                        .Build();
+  auto run = [&](const std::vector<std::string>& command) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", table);
+    platform.AddFile("T.DBT", memos);
+    return RunFake(platform, command);
+  };
+  testing::FakeRunResult copy = run({"/pg", "/blanknull", "t"});
+  std::string error =
+      "vorn: T.DBF: name: 1 text cut at a NUL (first: record 1)\n"
+      "vorn: T.DBF: notes: 1 text cut at a NUL (first: record 1)\n";
+  EXPECT_NE(copy.output.find(" FROM STDIN;\na\tmemo\n\\N\twhole\n\\.\n"), std::string::npos) << copy.output;
+  EXPECT_EQ(copy.error, error);
+  testing::FakeRunResult inserts = run({"/pg", "/insert", "/blanknull", "t"});
+  EXPECT_NE(inserts.output.find(" VALUES\n('a','memo'),\n(NULL,'whole');\n"), std::string::npos) << inserts.output;
+  EXPECT_EQ(inserts.error, error);
+  testing::FakeRunResult sqlite = run({"/sqlite", "/blanknull", "t"});
+  EXPECT_NE(sqlite.output.find(" VALUES\n('a'||char(0)||'b','memo'||char(0)||'rest'),\n(NULL,'whole');\n"),
+            std::string::npos)
+      << sqlite.output;
+  EXPECT_EQ(sqlite.error, "");
+}
+
 }  // namespace
 }  // namespace vorn
