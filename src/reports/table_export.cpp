@@ -22,6 +22,7 @@
 #include "reports/export_formats.h"
 #include "reports/export_scan.h"
 #include "reports/field_copy.h"
+#include "reports/record_walk.h"
 #include "text/text.h"
 #include "text/utf8.h"
 
@@ -466,12 +467,6 @@ class Exporter {
   std::string problem_;  // the first memo that could not be read, told once the table is written
 };
 
-// What the records' bytes held against what the header counts.
-struct RecordsHeld {
-  std::uint64_t whole = 0;  // records the file holds whole
-  bool partOfOne = false;   // and the start of one more
-};
-
 template <typename Format>
 RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table, std::string_view currentPath,
                         TerminalCharacters& names, MemoSource& memos, const ExportText& text,
@@ -488,51 +483,11 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
     }
   }
   exporter.Header();
-  std::uint64_t recordSize = RecordBytes(table);
-  // Only records that begin inside the file are written; the end-of-file mark (0x1A) after the last whole
-  // record is no record, though it begins one.
-  SeekTo(records, table.recordsStart);
-  std::uint64_t whole = BytesLeft(records) / recordSize;
-  std::uint64_t rest = BytesLeft(records) % recordSize;
-  if (rest == 1) {
-    SeekTo(records, table.recordsStart + whole * recordSize);
-    std::span<const std::uint8_t> last = PeekBytes(records, 1);
-    if (!last.empty() && last[0] == 0x1A) rest = 0;
-    SeekTo(records, table.recordsStart);
-  }
-  std::uint64_t inFile = whole + (rest > 0 ? 1 : 0);
-  std::uint64_t count = std::min<std::uint64_t>(table.header.recordCount, inFile);
-  std::vector<char> scratch;
-  for (std::uint64_t number = 0; number < count; ++number) {
-    std::uint64_t start = records.position;
-    std::span<const std::uint8_t> record = PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, kReadBufferSize)));
-    if (record.empty()) break;  // the file has shrunk
-    bool deleted = record[0] == '*';
-    if (record.size() == recordSize) {
-      auto bytes = [&](const ExportField& field) {
-        return std::string_view(reinterpret_cast<const char*>(record.data() + field.offset), field.width);
-      };
-      exporter.Record(deleted, number + 1, bytes);
-    } else {
-      // A record wider than the read buffer, or cut short by the end of the file: field by field, zeros
-      // where the file ends.
-      auto bytes = [&](const ExportField& field) {
-        // A field of no width: a view that points at readable bytes, as the value writers read 16 past it.
-        static constexpr char kNothing[kReadSlack + 1] = {};
-        if (field.width == 0) return std::string_view(kNothing, 0);
-        SeekTo(records, start + field.offset);
-        std::span<const std::uint8_t> piece = PeekBytes(records, field.width);
-        if (piece.size() == field.width) return std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size());
-        scratch.assign(field.width + kReadSlack, 0);  // the slack that texts are read with
-        ReadBytes(records, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(scratch.data()), field.width));
-        return std::string_view(scratch.data(), field.width);
-      };
-      exporter.Record(deleted, number + 1, bytes);
-    }
-    SeekTo(records, start + recordSize);
-  }
+  RecordsHeld held = WalkRecords(records, table, [&](std::uint8_t flag, std::uint64_t number, auto, auto& bytes) {
+    exporter.Record(flag == '*', number, bytes);
+  });
   exporter.End();
-  return {whole, rest > 0};
+  return held;
 }
 
 }  // namespace
