@@ -1,0 +1,109 @@
+// The distinct-value sketch: the exact set, its change into registers, and the estimate.
+#include "bytes/distinct_sketch.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace vorn {
+namespace {
+
+// The finalizer of MurmurHash3 (Austin Appleby, public domain): every input bit reaches every output bit.
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+// The 32 bits a hash keeps in the exact set: its top bits, the register index and the start of the rank,
+// so that the set turns into registers without the values.
+std::uint32_t Short(std::uint64_t hash) {
+  auto kept = static_cast<std::uint32_t>(hash >> 32);
+  return kept == 0 ? 1 : kept;
+}
+
+}  // namespace
+
+std::uint64_t DistinctSketch::HashOf(std::string_view value) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ value.size();
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, value.data() + i, 8);
+    h = Mix(h ^ word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, value.data() + i, value.size() - i);
+  // Two rounds for the last word: one leaves a short value's bits too close to where they began.
+  return Mix(Mix(h ^ tail) ^ (std::uint64_t{value.size() - i} << 56));
+}
+
+std::uint32_t DistinctSketch::Slot(std::size_t i) const {
+  std::uint32_t key;
+  std::memcpy(&key, bytes_.data() + i * 4, 4);
+  return key;
+}
+
+void DistinctSketch::SetSlot(std::size_t i, std::uint32_t key) { std::memcpy(bytes_.data() + i * 4, &key, 4); }
+
+void DistinctSketch::AddHash(std::uint64_t hash) {
+  if (!exact_) {
+    AddToRegisters(hash);
+    return;
+  }
+  std::uint32_t key = Short(hash);
+  std::size_t slot = key & (kSlots - 1);
+  while (Slot(slot) != 0) {
+    if (Slot(slot) == key) return;
+    slot = (slot + 1) & (kSlots - 1);
+  }
+  if (count_ == kExactLimit) {
+    ToRegisters();
+    AddToRegisters(hash);
+    return;
+  }
+  SetSlot(slot, key);
+  ++count_;
+}
+
+void DistinctSketch::AddToRegisters(std::uint64_t hash) {
+  std::size_t index = hash >> (64 - kIndexBits);
+  std::uint64_t rest = hash << kIndexBits;
+  auto rank = static_cast<std::uint8_t>(rest == 0 ? 64 - kIndexBits + 1 : std::countl_zero(rest) + 1);
+  if (rank > bytes_[index]) bytes_[index] = rank;
+}
+
+void DistinctSketch::ToRegisters() {
+  std::array<std::uint32_t, kSlots> keys;
+  for (std::size_t i = 0; i < kSlots; ++i) keys[i] = Slot(i);
+  bytes_.fill(0);
+  // Each kept hash gives its register and its rank, as far as its 21 bits after the index tell it.
+  for (std::uint32_t key : keys) {
+    if (key == 0) continue;
+    std::size_t index = key >> (32 - kIndexBits);
+    std::uint32_t rest = key << kIndexBits;
+    auto rank = static_cast<std::uint8_t>(rest == 0 ? 32 - kIndexBits + 1 : std::countl_zero(rest) + 1);
+    if (rank > bytes_[index]) bytes_[index] = rank;
+  }
+  exact_ = false;
+}
+
+std::uint64_t DistinctSketch::Count() const {
+  if (exact_) return count_;
+  double sum = 0;
+  std::size_t zeros = 0;
+  for (std::uint8_t r : bytes_) {
+    sum += std::ldexp(1.0, -r);
+    zeros += r == 0 ? 1 : 0;
+  }
+  constexpr double m = kRegisters;
+  const double alpha = 0.7213 / (1 + 1.079 / m);
+  double estimate = alpha * m * m / sum;
+  if (estimate <= 2.5 * m && zeros > 0) estimate = m * std::log(m / static_cast<double>(zeros));
+  return static_cast<std::uint64_t>(std::llround(estimate));
+}
+
+}  // namespace vorn
