@@ -83,22 +83,40 @@ Applied ApplyOption(Run& run, const std::string& option) {
   } else if (option == "D" || option == "DO" || option == "DUMP") {
     options.dump = true;
     options.idOnly = false;
+    options.check = false;
     if (option == "DO") options.dumpOnly = true;
   } else if (option == "SDF") {
     options.sdf = true;
     options.delimited = false;
     options.exportFormat.reset();
+    options.check = false;
   } else if (option.starts_with("DLM")) {
     options.delimited = true;
     options.delimiter = option.size() > 3 ? option[3] : ' ';
     options.sdf = false;
     options.exportFormat.reset();
+    options.check = false;
   } else if (const ExportOptionRow* row = ExportOptionOf(option)) {
-    // Like /sdf and /dlm, the later of these and /id wins.
+    // /json with /check asks for the check's findings as JSON Lines.
+    if (options.check && row->format == ExportFormat::Json) {
+      options.checkJson = true;
+      return Applied::Option;
+    }
+    // Like /sdf and /dlm, the later of these, /check and /id wins.
     options.exportFormat = row->format;
+    options.check = false;
     if (row->takesSeparator) options.csvSeparator = option.size() > row->word.size() ? option[row->word.size()] : ',';
     options.sdf = false;
     options.delimited = false;
+    options.idOnly = false;
+  } else if (option == "CHECK") {
+    options.check = true;
+    options.checkJson = options.checkJson || options.exportFormat == ExportFormat::Json;
+    options.exportFormat.reset();
+    options.sdf = false;
+    options.delimited = false;
+    options.dump = false;
+    options.dumpOnly = false;
     options.idOnly = false;
   } else if (option == "DEL") {
     options.withDeleted = true;
@@ -124,6 +142,7 @@ Applied ApplyOption(Run& run, const std::string& option) {
   } else if (option == "ID") {
     options.idOnly = true;
     options.exportFormat.reset();
+    options.check = false;
     options.dumpOnly = false;
     options.dump = false;
     options.autoSkip = true;

@@ -17,6 +17,7 @@
 #include "reports/index_reports.h"
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"
+#include "reports/table_check.h"
 #include "reports/table_export.h"
 #include "reports/type_listing.h"
 #include "text/code_pages.h"
@@ -212,7 +213,26 @@ void ExportTable(Run& run) {
     run.dataOutputFailed = true;
 }
 
-// An export takes tables only, as /x recognises them; anything else is told on standard error.
+// The check of a table: what is wrong in it, as a report or JSON Lines; a table with findings makes the exit
+// status 2, as a script that checks many tables expects.
+void CheckTableFile(Run& run) {
+  CurrentFile& current = run.current;
+  DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
+  TableCodePage choice = TableCodePageOf(run, table, true);
+  if (!choice.cpgPath.empty())
+    TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
+  ExportText text(run.platform.characters, choice.codePage, false);
+  MemoFile memo;
+  MemoSource memos = FindMemoSource(run, table, memo);
+  CheckOptions options;
+  options.json = run.options.checkJson;
+  options.withDeleted = run.options.withDeleted;
+  if (CheckTable(run.writer, run.platform.files, table, current.foundName, current.currentPath, run.terminal, memos,
+                 choice.codePage, text, options) != CheckOutcome::Clean)
+    run.dataOutputFailed = true;
+}
+
+// An export, and the check, take tables only, as /x recognises them; anything else is told on standard error.
 void ExportFile(Run& run) {
   CurrentFile& current = run.current;
   if (!OpenReader(current.file, run.platform.files, current.currentPath)) {
@@ -220,7 +240,11 @@ void ExportFile(Run& run) {
     return;
   }
   if (IdentifyFile(current.file, Recognition::Wide).kind == FileKind::Dbf) {
-    ExportTable(run);
+    if (run.options.check) {
+      CheckTableFile(run);
+    } else {
+      ExportTable(run);
+    }
   } else {
     TellSkipped(run, current.currentPath, "not a table, skipped");
   }
@@ -231,7 +255,7 @@ void HandleFile(Run& run, std::string_view name) {
   CurrentFile& current = run.current;
   current.foundName = name;
   current.currentPath = current.directoryPart + std::string(name);
-  if (run.options.exportFormat) {
+  if (run.options.exportFormat || run.options.check) {
     ExportFile(run);
     return;
   }
@@ -273,7 +297,7 @@ std::string ListingDirectory(Run& run) {
 void HandleArgument(Run& run) {
   run.currentArgument = WithDefaultExtension(run.currentArgument);
   FoundNames names = run.platform.files.FindFiles(run.currentArgument);
-  bool exporting = run.options.exportFormat.has_value();
+  bool exporting = run.options.exportFormat.has_value() || run.options.check;
   if (names.empty()) {
     if (exporting) {
       TellSkipped(run, run.currentArgument, "no files found");
@@ -322,6 +346,10 @@ int RunProgram(Run& run) {
       SetPause(run.writer, run.options.pause);
       if (run.options.exportFormat && word > run.arguments.size()) {
         WriteProblem(run.writer, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n");
+        run.dataOutputFailed = true;
+      }
+      if (run.options.check && word > run.arguments.size()) {
+        WriteProblem(run.writer, "usage: vorn /check [/json] [/del] [/cp:NAME] [--] file...\n");
         run.dataOutputFailed = true;
       }
       // One name for the tables of several files would load them into one table, or fail half-way: said

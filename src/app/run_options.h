@@ -29,6 +29,8 @@ struct RunOptions {
   bool blankNull = false;
   bool insertRows = false;  // /insert: PostgreSQL's rows by INSERT statements rather than COPY
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
+  bool check = false;      // /check: what is wrong in each table, instead of its records
+  bool checkJson = false;  // /check with /json: the findings as JSON Lines
 
   bool operator==(const RunOptions&) const = default;
 };

@@ -1,0 +1,213 @@
+// The table check on dirty tables built here: each kind of invalid value at a known record, in dBASE III,
+// FoxPro and Visual FoxPro tables, memos that cannot be read and one file missing; the report for people
+// and the JSON Lines for programs, and the exit status that tells a script whether anything was found.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fixtures/file_builders.h"
+#include "support/fake_run.h"
+#include "support/golden.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using fixtures::LittleEndianText;
+using testing::FakePlatform;
+using testing::RunFake;
+using namespace std::literals;
+
+// A dBASE III table with a memo file: record 3 has a deletion flag of "x", record 4 an end mark in its
+// name and a memo past the memo file's end, record 5 is deleted (and would be invalid everywhere).
+std::vector<std::uint8_t> DirtyTable() {
+  DbfBuilder builder = DbfBuilder()
+                           .Version(0x83)
+                           .Field("NAME", 'C', 8)
+                           .Field("AMOUNT", 'N', 8, 2)
+                           .Field("SINCE", 'D', 8)
+                           .Field("OK", 'L', 1)
+                           .Field("NOTES", 'M', 10)
+                           .Record({"Ann", "12.50", "20240229", "T", "1"})
+                           .Record({"Bob", "*****", "20230229", "X", "2"})
+                           .Record({"", "1,5", "       0", "?", ""})
+                           .Record({"Cy\x1A", "1.E+3", "00000000", " ", "7"})
+                           .Record({"Dee", ".", "2024", "Z", ""}, /*deleted=*/true)
+                           .Record({"Eve", "-3", "19991231", "n", ""});
+  constexpr std::size_t kRecordSize = 36;
+  return builder.WithByte(builder.RecordsOffset() + 2 * kRecordSize, 'x').Build();
+}
+
+testing::FakeRunResult CheckDirty(const std::vector<std::string>& command) {
+  FakePlatform platform;
+  platform.AddFile("DIRTY.DBF", DirtyTable());
+  platform.AddFile("DIRTY.DBT", fixtures::BuildDbtMemos({"first memo", "bad\0text"s}));
+  return RunFake(platform, command);
+}
+
+TEST(TableCheck, ReportsEachFieldsFaultsAndFacts) {
+  testing::FakeRunResult result = CheckDirty({"/check", "dirty"});
+  EXPECT_BYTES(
+      "\r\nTable             : DIRTY.DBF"
+      "\r\nRecords           : 6 counted by the header, 6 in the file"
+      "\r\nLive, deleted     : 5 live, 1 deleted"
+      "\r\nDeletion flags    : 1 neither blank nor * (first: record 3)"
+      "\r\nEnd marks (0x1A)  : 1 inside the records (first: record 4)"
+      "\r\nMemos not read    : 1 (first: record 4)"
+      "\r\n"
+      "\r\nField      T  Width Dec     Filled      Blank       Null    Invalid   Distinct"
+      "\r\n---------- - ------ --- ---------- ---------- ---------- ---------- ----------"
+      "\r\nNAME       C      8   0          4          1          0          0          4"
+      "\r\n           longest: 3 characters, 3 bytes"
+      "\r\nAMOUNT     N      8   2          2          0          0          3          2"
+      "\r\n           digits: 2 before the point, 1 after"
+      "\r\n           from -3 to 12.50"
+      "\r\n           invalid: 1 overflow (*), 1 comma decimal, 1 exponent"
+      "\r\n           record 2: \"   *****\""
+      "\r\n           record 3: \"     1,5\""
+      "\r\n           record 4: \"   1.E+3\""
+      "\r\nSINCE      D      8   0          2          1          0          2          2"
+      "\r\n           from 1999-12-31 to 2024-02-29"
+      "\r\n           invalid: 1 not eight digits, 1 not a calendar date"
+      "\r\n           record 2: \"20230229\""
+      "\r\n           record 3: \"       0\""
+      "\r\nOK         L      1   0          3          1          0          1          3"
+      "\r\n           true 1, false 1, unknown 1"
+      "\r\n           invalid: 1 not a logical letter"
+      "\r\n           record 2: \"X\""
+      "\r\nNOTES      M     10   0          2          2          0          1          1"
+      "\r\n           longest: 10 characters, 10 bytes"
+      "\r\n           invalid: 1 NUL inside"
+      "\r\n           record 2: \"bad\\x00text\""
+      "\r\n",
+      result.output);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.exitStatus, 2);
+}
+
+TEST(TableCheck, JsonLinesWithTheMembersOfEachType) {
+  testing::FakeRunResult result = CheckDirty({"/check", "/json", "dirty"});
+  EXPECT_BYTES(
+      "{\"table\":\"DIRTY.DBF\",\"records\":6,\"recordsInFile\":6,\"live\":5,\"deleted\":1,\"otherFlags\":1,"
+      "\"endMarks\":1,\"memoProblems\":1,\"notes\":[]}\n"
+      "{\"table\":\"DIRTY.DBF\",\"field\":\"NAME\",\"type\":\"C\",\"width\":8,\"decimals\":0,\"filled\":4,\"blank\":1,"
+      "\"null\":0,\"invalid\":0,\"invalidKinds\":{\"undefinedBytes\":0,\"nul\":0},\"firstInvalid\":[],"
+      "\"longestChars\":3,\"longestBytes\":3,\"distinct\":4}\n"
+      "{\"table\":\"DIRTY.DBF\",\"field\":\"AMOUNT\",\"type\":\"N\",\"width\":8,\"decimals\":2,\"filled\":2,\"blank\":0,"
+      "\"null\":0,\"invalid\":3,\"invalidKinds\":{\"overflow\":1,\"comma\":1,\"exponent\":1,\"bare\":0,\"text\":0,"
+      "\"nul\":0},\"firstInvalid\":[2,3,4],\"digits\":2,\"decimalsUsed\":1,\"minimum\":-3,\"maximum\":12.50,"
+      "\"distinct\":2}\n"
+      "{\"table\":\"DIRTY.DBF\",\"field\":\"SINCE\",\"type\":\"D\",\"width\":8,\"decimals\":0,\"filled\":2,\"blank\":1,"
+      "\"null\":0,\"invalid\":2,\"invalidKinds\":{\"notEightDigits\":1,\"notADate\":1},\"firstInvalid\":[2,3],"
+      "\"minimum\":\"1999-12-31\",\"maximum\":\"2024-02-29\",\"distinct\":2}\n"
+      "{\"table\":\"DIRTY.DBF\",\"field\":\"OK\",\"type\":\"L\",\"width\":1,\"decimals\":0,\"filled\":3,\"blank\":1,"
+      "\"null\":0,\"invalid\":1,\"invalidKinds\":{\"badLetter\":1},\"firstInvalid\":[2],\"true\":1,\"false\":1,"
+      "\"unknown\":1,\"distinct\":3}\n"
+      "{\"table\":\"DIRTY.DBF\",\"field\":\"NOTES\",\"type\":\"M\",\"width\":10,\"decimals\":0,\"filled\":2,\"blank\":2,"
+      "\"null\":0,\"invalid\":1,\"invalidKinds\":{\"undefinedBytes\":0,\"nul\":1},\"firstInvalid\":[2],"
+      "\"longestChars\":10,\"longestBytes\":10,\"distinct\":1}\n",
+      result.output);
+  EXPECT_EQ(result.exitStatus, 2);
+}
+
+std::string DoubleBytes(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  return LittleEndianText(bits, 8);
+}
+
+// Visual FoxPro's binary fields and its null flags: integers, currency and doubles compared as numbers, a
+// date-time past the year 9999 invalid, a null counted as null and in no other figure.
+TEST(TableCheck, VisualFoxProBinaryFieldsAndNulls) {
+  auto dateTime = [](std::uint32_t day, std::uint32_t milliseconds) {
+    return LittleEndianText(day, 4) + LittleEndianText(milliseconds, 4);
+  };
+  std::vector<std::uint8_t> table =
+      DbfBuilder()
+          .Version(0x30)
+          .Backlink()
+          .Field("ID", 'I', 4)
+          .Field("WHEN", 'T', 8)
+          .Field("PRICE", 'Y', 8)
+          .Field("RATE", 'B', 8)
+          .Field("NAME", 'C', 6)
+          .Field("_NullFlags", '0', 1)
+          .FieldFlags(4, 0x02)
+          .Record({LittleEndianText(5, 4), dateTime(2460311, 3600000), LittleEndianText(123400, 8), DoubleBytes(0.5),
+                   "Ann", "\x00"s})
+          .Record({LittleEndianText(static_cast<std::uint32_t>(-7), 4), dateTime(9000000, 0),
+                   LittleEndianText(static_cast<std::uint64_t>(-10000), 8), DoubleBytes(2.25), "", "\x01"s})
+          .Record({LittleEndianText(0, 4), dateTime(0, 0), LittleEndianText(0, 8), DoubleBytes(3), "Bo", "\x00"s})
+          .Build();
+  FakePlatform platform;
+  platform.AddFile("VFP.DBF", table);
+  testing::FakeRunResult result = RunFake(platform, {"/check", "/json", "vfp"});
+  std::string fields = result.output.substr(result.output.find('\n') + 1);
+  EXPECT_BYTES(
+      "{\"table\":\"VFP.DBF\",\"field\":\"ID\",\"type\":\"I\",\"width\":4,\"decimals\":0,\"filled\":3,\"blank\":0,"
+      "\"null\":0,\"invalid\":0,\"invalidKinds\":{},\"firstInvalid\":[],\"minimum\":-7,\"maximum\":5,\"distinct\":3}\n"
+      "{\"table\":\"VFP.DBF\",\"field\":\"WHEN\",\"type\":\"T\",\"width\":8,\"decimals\":0,\"filled\":1,\"blank\":1,"
+      "\"null\":0,\"invalid\":1,\"invalidKinds\":{\"outsideCalendar\":1},\"firstInvalid\":[2],"
+      "\"minimum\":\"2024-01-01 01:00:00\",\"maximum\":\"2024-01-01 01:00:00\",\"distinct\":1}\n"
+      "{\"table\":\"VFP.DBF\",\"field\":\"PRICE\",\"type\":\"Y\",\"width\":8,\"decimals\":0,\"filled\":3,\"blank\":0,"
+      "\"null\":0,\"invalid\":0,\"invalidKinds\":{},\"firstInvalid\":[],\"minimum\":-1.0000,\"maximum\":12.3400,"
+      "\"distinct\":3}\n"
+      "{\"table\":\"VFP.DBF\",\"field\":\"RATE\",\"type\":\"B\",\"width\":8,\"decimals\":0,\"filled\":3,\"blank\":0,"
+      "\"null\":0,\"invalid\":0,\"invalidKinds\":{},\"firstInvalid\":[],\"minimum\":0.5,\"maximum\":3,\"distinct\":3}\n"
+      "{\"table\":\"VFP.DBF\",\"field\":\"NAME\",\"type\":\"C\",\"width\":6,\"decimals\":0,\"filled\":2,\"blank\":0,"
+      "\"null\":1,\"invalid\":0,\"invalidKinds\":{\"undefinedBytes\":0,\"nul\":0},\"firstInvalid\":[],"
+      "\"longestChars\":3,\"longestBytes\":3,\"distinct\":2}\n",
+      fields);
+  EXPECT_EQ(result.exitStatus, 2);  // the date-time past 9999
+}
+
+// Several files: a clean table, a FoxPro table whose memo file is missing (a note), a file that is no table
+// (told on standard error); the exit status says whether anything was found.
+TEST(TableCheck, NotesAndTheExitStatusOverSeveralFiles) {
+  std::vector<std::uint8_t> clean = DbfBuilder().Field("N", 'N', 3).Record({"1"}).Record({"2"}, true).Build();
+  std::vector<std::uint8_t> fox =
+      DbfBuilder().Version(0xF5).Field("NOTES", 'M', 10).Record({"8"}).Build();
+  auto run = [&](const std::vector<std::string>& command) {
+    FakePlatform platform;
+    platform.AddFile("CLEAN.DBF", clean);
+    platform.AddFile("FOX.DBF", fox);
+    platform.AddFile("README.TXT", testing::AsBytes("not a table"));
+    return RunFake(platform, command);
+  };
+  testing::FakeRunResult alone = run({"/check", "/json", "clean"});
+  EXPECT_EQ(alone.exitStatus, 0);
+  EXPECT_NE(alone.output.find("\"live\":1,\"deleted\":1,"), std::string::npos) << alone.output;
+  EXPECT_NE(alone.output.find("\"filled\":1,"), std::string::npos) << alone.output;  // the deleted one left out
+  testing::FakeRunResult withDeleted = run({"/check", "/json", "/del", "clean"});
+  EXPECT_NE(withDeleted.output.find("\"filled\":2,"), std::string::npos) << withDeleted.output;
+  EXPECT_NE(withDeleted.output.find("\"minimum\":1,\"maximum\":2,"), std::string::npos) << withDeleted.output;
+
+  testing::FakeRunResult all = run({"/check", "clean", "fox", "readme.txt"});
+  EXPECT_EQ(all.exitStatus, 2);
+  EXPECT_NE(all.output.find("0 inside the records\r\nMemos not read    : 0\r\n\r\nField"), std::string::npos) << all.output;
+  EXPECT_NE(all.output.find("\r\n\r\nTable             : FOX.DBF\r\n"), std::string::npos) << all.output;
+  EXPECT_NE(all.output.find("\r\n\r\nNote: no memo file FOX.FPT beside it.\r\n"), std::string::npos) << all.output;
+  EXPECT_EQ(all.error, "vorn: README.TXT: not a table, skipped\n");
+  testing::FakeRunResult json = run({"/json", "/check", "fox"});
+  EXPECT_NE(json.output.find("\"notes\":[\"no memo file FOX.FPT beside it.\"]}"), std::string::npos) << json.output;
+}
+
+// Between /check, the exports and the dumps the later option wins; /json with /check gives its JSON Lines.
+TEST(TableCheck, TheLaterOfCheckExportsAndDumpsWins) {
+  std::vector<std::uint8_t> table = DbfBuilder().Field("N", 'N', 3).Record({"1"}).Build();
+  auto run = [&](const std::vector<std::string>& command) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", table);
+    return RunFake(platform, command).output;
+  };
+  EXPECT_EQ(run({"/check", "/csv", "t"}), "N\r\n1\r\n");
+  EXPECT_EQ(run({"/csv", "/check", "t"}).substr(0, 22), "\r\nTable             : ");
+  EXPECT_EQ(run({"/check", "/json", "t"}).substr(0, 10), "{\"table\":\"");
+  EXPECT_EQ(run({"/json", "/check", "t"}).substr(0, 10), "{\"table\":\"");
+  EXPECT_EQ(run({"/check", "/do", "/sdf", "t"}), run({"/do", "/sdf", "t"}));
+}
+
+}  // namespace
+}  // namespace vorn
