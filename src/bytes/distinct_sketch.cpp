@@ -8,16 +8,6 @@
 namespace vorn {
 namespace {
 
-// The finalizer of MurmurHash3 (Austin Appleby, public domain): every input bit reaches every output bit.
-std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDULL;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ULL;
-  h ^= h >> 33;
-  return h;
-}
-
 // The 32 bits a hash keeps in the exact set: its top bits, the register index and the start of the rank,
 // so that the set turns into registers without the values.
 std::uint32_t Short(std::uint64_t hash) {
@@ -26,20 +16,6 @@ std::uint32_t Short(std::uint64_t hash) {
 }
 
 }  // namespace
-
-std::uint64_t DistinctSketch::HashOf(std::string_view value) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ value.size();
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, value.data() + i, 8);
-    h = Mix(h ^ word);
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, value.data() + i, value.size() - i);
-  // Two rounds for the last word: one leaves a short value's bits too close to where they began.
-  return Mix(Mix(h ^ tail) ^ (std::uint64_t{value.size() - i} << 56));
-}
 
 std::uint32_t DistinctSketch::Slot(std::size_t i) const {
   std::uint32_t key;

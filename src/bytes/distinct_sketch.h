@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -22,8 +24,21 @@ class DistinctSketch {
   std::uint64_t Count() const;
   bool Exact() const { return exact_; }
 
-  // A 64-bit hash of the bytes, eight at a time, good in every bit (the registers take the top ones).
+  // A 64-bit hash of the bytes, eight at a time, good in every bit (the registers take the top ones). Inline:
+  // the table check hashes every value of every record.
   static std::uint64_t HashOf(std::string_view value);
+  // The same for a value of eight bytes or fewer already in a word (a date's digits).
+  static std::uint64_t HashOfWord(std::uint64_t word) { return Mix(Mix(word ^ 0x9E3779B97F4A7C15ULL)); }
+
+  // The finalizer of MurmurHash3 (Austin Appleby, public domain): every input bit reaches every output bit.
+  static std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+  }
 
  private:
   static constexpr int kIndexBits = 11;
@@ -42,5 +57,32 @@ class DistinctSketch {
   // register a byte.
   std::array<std::uint8_t, kRegisters> bytes_{};
 };
+
+inline std::uint64_t DistinctSketch::HashOf(std::string_view value) {
+  // A multiply a word, then the finalizer: the registers take the top bits, the exact set the top 32.
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+  const char* p = value.data();
+  std::size_t size = value.size();
+  std::uint64_t h = kOdd ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (std::rotl(h, 23) ^ word) * kOdd;
+  }
+  // The last 1 to 7 bytes by loads that may overlap (the length is in the hash already).
+  std::size_t rest = size - i;
+  std::uint64_t tail = 0;
+  if (rest >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, p + i, 4);
+    std::memcpy(&high, p + size - 4, 4);
+    tail = (std::uint64_t{low} << 32) | high;
+  } else if (rest > 0) {
+    auto byte = [&](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+    tail = (byte(i) << 16) | (byte(i + rest / 2) << 8) | byte(size - 1) | 0x1000000;
+  }
+  return Mix((std::rotl(h, 23) ^ tail) * kOdd);
+}
 
 }  // namespace vorn

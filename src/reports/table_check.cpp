@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,96 @@ struct Tally {
   }
 };
 
+// A number of at most 18 digits as parts that compare as its value: the sign, the whole part and the
+// fraction as eighteen digits.
+struct NumberKey {
+  bool negative = false;
+  std::uint64_t whole = 0, fraction = 0;
+  friend bool operator<(const NumberKey& a, const NumberKey& b) {
+    if (a.negative != b.negative) return a.negative;
+    if (a.whole == b.whole && a.fraction == b.fraction) return false;
+    bool smaller = a.whole != b.whole ? a.whole < b.whole : a.fraction < b.fraction;
+    return a.negative ? !smaller : smaller;
+  }
+};
+
+struct PlainDigits {
+  bool keyed = false;  // the text is a number in its plain form of at most 18 digits
+  NumberKey key;
+  std::size_t whole = 0, decimals = 0;  // decimals without trailing zeros
+};
+
+// A number in its plain form (what IsPlainNumber accepts: a minus or none, digits without a leading zero, a
+// point only with digits after it) read in one pass, its key and its digits; `keyed` false for any other.
+VORN_SCAN_INLINE PlainDigits ReadPlainDigits(std::string_view text) {
+  static constexpr std::array<std::uint64_t, 19> kPowers = [] {
+    std::array<std::uint64_t, 19> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  PlainDigits digits;
+  std::size_t size = text.size();
+  bool negative = size > 0 && text[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  std::size_t start = i;
+  auto digitAt = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0'); };
+  std::uint64_t whole = 0, fraction = 0;
+  while (i < size && digitAt(i) < 10 && i - start < 19) whole = whole * 10 + digitAt(i++);
+  std::size_t wholeDigits = i - start;
+  if (wholeDigits == 0 || (text[start] == '0' && wholeDigits > 1)) return digits;
+  std::size_t fractionDigits = 0;
+  if (i < size && text[i] == '.') {
+    std::size_t first = ++i;
+    while (i < size && digitAt(i) < 10 && wholeDigits + (i - first) < 19) {
+      if (digitAt(i) != 0) digits.decimals = i - first + 1;
+      fraction = fraction * 10 + digitAt(i++);
+    }
+    fractionDigits = i - first;
+    if (fractionDigits == 0) return digits;
+  }
+  if (i != size || wholeDigits + fractionDigits > 18) return digits;
+  digits.keyed = true;
+  digits.whole = wholeDigits;
+  digits.key.whole = whole;
+  digits.key.fraction = fraction * kPowers[18 - fractionDigits];
+  digits.key.negative = negative && (whole | fraction) != 0;  // -0 is 0
+  return digits;
+}
+
+// Eight bytes as a word whose order is theirs: digits so read compare as their text.
+inline std::uint64_t BigEndianWord(const char* bytes) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+// Whether a text holds a NUL or a byte above ASCII, eight bytes at a time: the texts that need a closer look.
+// The text lies in the read buffer, so the eight bytes from its last word on may be read.
+VORN_SCAN_INLINE bool HasNulOrHighByte(std::string_view text) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    seen |= (word & kHighBits) | HasZeroByte(word);
+  }
+  if (std::size_t rest = text.size() - i; rest > 0) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // The bytes past the text count as neither: blanks in the word's order, whichever end is first.
+    std::uint64_t kept = ~std::uint64_t{0};
+    if constexpr (std::endian::native == std::endian::little) {
+      kept >>= 8 * (8 - rest);
+    } else {
+      kept <<= 8 * (8 - rest);
+    }
+    word = (word & kept) | (kOnes * ' ' & ~kept);
+    seen |= (word & kHighBits) | HasZeroByte(word);
+  }
+  return seen != 0;
+}
+
 struct FieldFindings {
   std::string name;
   char type = 0;
@@ -62,6 +153,11 @@ struct FieldFindings {
   bool hasRange = false;
   std::string minimum, maximum;  // plain numbers, YYYYMMDD, YYYYMMDDhhmmss, a double's shortest digits
   double lowest = 0, highest = 0;  // the doubles, to compare
+  // Numbers of at most 18 digits and dates as keys that compare as their values, beside the texts shown.
+  NumberKey lowNumber, highNumber;
+  bool lowKeyed = false, highKeyed = false;
+  std::uint64_t lowDate = 0, highDate = 0;
+  std::array<std::uint64_t, 4> letters{};  // the logical letters seen, a bit each
   std::uint64_t trueCount = 0, falseCount = 0, unknownCount = 0;
   DistinctSketch distinct;
 };
@@ -172,14 +268,14 @@ class Checker {
     }
     if (record.empty() || std::memchr(record.data(), 0x1A, record.size()) != nullptr) CountEndMarks(flag, number, bytes);
     if (deleted && !options_.withDeleted) return;
-    std::array<std::uint8_t, kLongestNullFlags> nulls{};
     std::size_t nullCount = 0;
     if (hasNullFlags_) {
+      // A copy, as the field views that follow may reuse the bytes' buffer.
       std::string_view flags = bytes(nullFlags_);
-      nullCount = std::min(flags.size(), nulls.size());
-      if (nullCount > 0) std::memcpy(nulls.data(), flags.data(), nullCount);
+      nullCount = std::min(flags.size(), nulls_.size());
+      if (nullCount > 0) std::memcpy(nulls_.data(), flags.data(), nullCount);
     }
-    std::span<const std::uint8_t> nullBits(nulls.data(), nullCount);
+    std::span<const std::uint8_t> nullBits(nulls_.data(), nullCount);
     for (FieldFindings& field : fields_) {
       if (IsNullBitSet(nullBits, field.stored.nullBit)) {
         ++field.null;
@@ -238,45 +334,53 @@ class Checker {
     if (less(field.maximum, value)) field.maximum = std::string(value);
   }
 
-  void Value(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+  VORN_SCAN_INLINE void Value(FieldFindings& field, std::string_view stored, std::uint64_t number) {
     switch (field.stored.kind) {
       case ValueKind::Text:
       case ValueKind::VarText: return Text(field, stored, number);
       case ValueKind::Number: return Number(field, stored, number);
-      case ValueKind::Date: {
-        DateCheck check = CheckDate(stored);
-        if (check.validity == Validity::Blank) {
-          ++field.blank;
-        } else if (check.validity == Validity::Invalid) {
-          Invalid(field, check.why, number, stored);
-        } else {
-          ++field.filled;
-          Range(field, stored, std::less<std::string_view>());
-          field.distinct.Add(stored);
-        }
-        return;
-      }
-      case ValueKind::Logical: {
-        Validity validity = CheckLogical(stored);
-        if (validity == Validity::Blank) {
-          ++field.blank;
-        } else if (validity == Validity::Invalid) {
-          Invalid(field, Invalid::BadLetter, number, stored);
-        } else {
-          ++field.filled;
-          Truth truth = TruthOf(stored);
-          ++(truth == kTrue ? field.trueCount : truth == kFalse ? field.falseCount : field.unknownCount);
-          field.distinct.Add(stored.substr(0, 1));
-        }
-        return;
-      }
+      case ValueKind::Date: return Date(field, stored, number);
+      case ValueKind::Logical: return Logical(field, stored, number);
       case ValueKind::Binary: return Binary(field, stored, number);
       case ValueKind::Memo: return Memo(field, stored, number);
       case ValueKind::NullFlags: return;
     }
   }
 
-  void Text(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+  VORN_SCAN_INLINE void Date(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+    if (stored.size() != 8 || !IsCalendarDate(stored)) {
+      DateCheck check = CheckDate(stored);
+      if (check.validity == Validity::Blank) {
+        ++field.blank;
+      } else {
+        Invalid(field, check.why, number, stored);
+      }
+      return;
+    }
+    ++field.filled;
+    std::uint64_t key = BigEndianWord(stored.data());
+    if (!field.hasRange || key < field.lowDate) field.lowDate = key, field.minimum = std::string(stored);
+    if (!field.hasRange || key > field.highDate) field.highDate = key, field.maximum = std::string(stored);
+    field.hasRange = true;
+    field.distinct.AddHash(DistinctSketch::HashOfWord(key));
+  }
+
+  VORN_SCAN_INLINE void Logical(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+    Validity validity = CheckLogical(stored);
+    if (validity == Validity::Blank) {
+      ++field.blank;
+    } else if (validity == Validity::Invalid) {
+      Invalid(field, Invalid::BadLetter, number, stored);
+    } else {
+      ++field.filled;
+      Truth truth = TruthOf(stored);
+      ++(truth == kTrue ? field.trueCount : truth == kFalse ? field.falseCount : field.unknownCount);
+      auto letter = static_cast<unsigned char>(stored[0]);
+      field.letters[letter / 64] |= std::uint64_t{1} << (letter % 64);
+    }
+  }
+
+  VORN_SCAN_INLINE void Text(FieldFindings& field, std::string_view stored, std::uint64_t number) {
     if (field.facts == Facts::Bytes) {
       if (stored.empty()) {
         ++field.blank;
@@ -292,34 +396,81 @@ class Checker {
       ++field.blank;
       return;
     }
-    if (text.find('\0') != std::string_view::npos) return Invalid(field, Invalid::Nul, number, stored);
-    bool undefined = false;
-    std::size_t characters = measure_.Characters(text, undefined);
-    if (undefined) return Invalid(field, Invalid::UndefinedBytes, number, stored);
+    std::size_t characters = text.size();
+    if (HasNulOrHighByte(text)) {
+      if (text.find('\0') != std::string_view::npos) return Invalid(field, Invalid::Nul, number, stored);
+      bool undefined = false;
+      characters = measure_.Characters(text, undefined);
+      if (undefined) return Invalid(field, Invalid::UndefinedBytes, number, stored);
+    }
     ++field.filled;
     Longest(field, characters, text.size());
     field.distinct.Add(text);
   }
 
-  void Number(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+  VORN_SCAN_INLINE void Number(FieldFindings& field, std::string_view stored, std::uint64_t number) {
     std::string_view text = WithoutBlanks(stored);
     if (text.empty()) {
       ++field.blank;
       return;
     }
-    NumberCheck check;
-    std::string_view plain = text;
-    if (!IsPlainNumber(text)) {
-      check = CheckNumber(stored);
-      if (check.validity == Validity::Invalid) return Invalid(field, check.why, number, stored);
-      plain = check.plain;
-    }
+    PlainDigits digits = ReadPlainDigits(text);
+    if (!digits.keyed) return OtherNumber(field, stored, number);
     ++field.filled;
-    NumberDigits digits = DigitsOf(plain);
     field.digits = std::max(field.digits, digits.whole);
     field.decimalsUsed = std::max(field.decimalsUsed, digits.decimals);
-    Range(field, plain, [](std::string_view a, std::string_view b) { return CompareNumbers(a, b) < 0; });
-    field.distinct.Add(plain);
+    NumberRange(field, text, &digits.key);
+    field.distinct.Add(text);
+  }
+
+  // A number not in its plain form, or of more than 18 digits: checked, then measured by its plain digits.
+  void OtherNumber(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+    NumberCheck check = CheckNumber(stored);
+    if (check.validity == Validity::Invalid) return Invalid(field, check.why, number, stored);
+    ++field.filled;
+    NumberDigits digits = DigitsOf(check.plain);
+    field.digits = std::max(field.digits, digits.whole);
+    field.decimalsUsed = std::max(field.decimalsUsed, digits.decimals);
+    PlainDigits keyed = ReadPlainDigits(check.plain);
+    NumberRange(field, check.plain, keyed.keyed ? &keyed.key : nullptr);
+    field.distinct.Add(check.plain);
+  }
+
+  // A number in the range of its field: by keys where both ends have one, else by the digits.
+  VORN_SCAN_INLINE static void NumberRange(FieldFindings& field, std::string_view plain, const NumberKey* key) {
+    if (key != nullptr && field.lowKeyed && field.highKeyed) {
+      if (*key < field.lowNumber) {
+        field.lowNumber = *key;
+        field.minimum = std::string(plain);
+      } else if (field.highNumber < *key) {
+        field.highNumber = *key;
+        field.maximum = std::string(plain);
+      }
+      return;
+    }
+    OtherRange(field, plain, key);
+  }
+  static void OtherRange(FieldFindings& field, std::string_view plain, const NumberKey* key) {
+    auto less = [&](const NumberKey* a, std::string_view aText, bool bKeyed, NumberKey b, const std::string& bText) {
+      return a != nullptr && bKeyed ? *a < b : CompareNumbers(aText, bText) < 0;
+    };
+    if (!field.hasRange) {
+      field.minimum = field.maximum = std::string(plain);
+      field.lowKeyed = field.highKeyed = key != nullptr;
+      if (key != nullptr) field.lowNumber = field.highNumber = *key;
+      field.hasRange = true;
+      return;
+    }
+    if (less(key, plain, field.lowKeyed, field.lowNumber, field.minimum)) {
+      field.minimum = std::string(plain);
+      field.lowKeyed = key != nullptr;
+      if (key != nullptr) field.lowNumber = *key;
+    }
+    if (field.highKeyed && key != nullptr ? field.highNumber < *key : CompareNumbers(field.maximum, plain) < 0) {
+      field.maximum = std::string(plain);
+      field.highKeyed = key != nullptr;
+      if (key != nullptr) field.highNumber = *key;
+    }
   }
 
   void Binary(FieldFindings& field, std::string_view stored, std::uint64_t number) {
@@ -415,6 +566,7 @@ class Checker {
   std::vector<FieldFindings> fields_;
   StoredField nullFlags_;
   bool hasNullFlags_ = false;
+  std::array<std::uint8_t, kLongestNullFlags> nulls_{};
   TableFindings found_;
 };
 
@@ -454,8 +606,16 @@ std::string RangeEnd(const FieldFindings& field, const std::string& value) {
   return field.facts == Facts::Date || field.facts == Facts::DateTime ? DateShown(value) : value;
 }
 
+// Distinct values: a logical's letters are counted exactly, the rest by the sketch.
+std::uint64_t DistinctCount(const FieldFindings& field) {
+  if (field.facts != Facts::Logical) return field.distinct.Count();
+  std::uint64_t count = 0;
+  for (std::uint64_t bits : field.letters) count += static_cast<std::uint64_t>(std::popcount(bits));
+  return count;
+}
+
 std::string Distinct(const FieldFindings& field) {
-  std::string count = std::to_string(field.distinct.Count());
+  std::string count = std::to_string(DistinctCount(field));
   return field.distinct.Exact() ? count : "~" + count;
 }
 
@@ -641,7 +801,7 @@ void WriteJson(DataOut& out, std::string_view currentPath, const DbfTable& table
       line += Member("false", std::to_string(field.falseCount));
       line += Member("unknown", std::to_string(field.unknownCount));
     }
-    line += Member("distinct", std::to_string(field.distinct.Count())) + "}\n";
+    line += Member("distinct", std::to_string(DistinctCount(field))) + "}\n";
     out.Append(line);
   }
 }

@@ -209,5 +209,38 @@ TEST(TableCheck, TheLaterOfCheckExportsAndDumpsWins) {
   EXPECT_EQ(run({"/check", "/do", "/sdf", "t"}), run({"/do", "/sdf", "t"}));
 }
 
+// Texts by their code page: characters counted as the code page reads them, a byte it does not define (or
+// invalid UTF-8) and a NUL inside a text invalid, NULs after a text padding; before and after the word
+// steps of the scan.
+TEST(TableCheck, TextsByTheirCodePage) {
+  auto member = [](const std::string& line, const std::string& name) {
+    std::size_t at = line.find("\"" + name + "\":");
+    return at == std::string::npos ? std::string("?") : line.substr(at, line.find_first_of(",}", at) - at);
+  };
+  auto fieldLine = [](const std::string& output) {
+    std::size_t second = output.find('\n') + 1;
+    return output.substr(second, output.find('\n', second) - second);
+  };
+  struct Case { std::vector<std::string> values; const char* cpg; const char* longest; const char* kinds; };
+  const Case cases[] = {
+      {{"caf\xE9", "na\xEFve caf\xE9s"}, nullptr, "\"longestChars\":11 \"longestBytes\":11", "\"undefinedBytes\":0,\"nul\":0"},
+      {{"ab\x81", "x", "long text\x81"}, nullptr, "\"longestChars\":1 \"longestBytes\":1", "\"undefinedBytes\":2,\"nul\":0"},
+      {{"a\0b"s, "pad\0\0\0"s, "long text \0 x"s}, nullptr, "\"longestChars\":3 \"longestBytes\":3", "\"undefinedBytes\":0,\"nul\":2"},
+      {{"caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}, "UTF-8", "\"longestChars\":4 \"longestBytes\":6", "\"undefinedBytes\":0,\"nul\":0"},
+      {{"caf\xC3", "ok", "twelve bytes\xE9"}, "UTF-8", "\"longestChars\":2 \"longestBytes\":2", "\"undefinedBytes\":2,\"nul\":0"},
+  };
+  for (const Case& c : cases) {
+    DbfBuilder builder = DbfBuilder().LanguageDriver(0x03).Field("NAME", 'C', 14);  // Windows ANSI, 1252
+    for (const std::string& value : c.values) builder.Record({value});
+    FakePlatform platform;
+    platform.AddFile("T.DBF", builder.Build());
+    if (c.cpg != nullptr) platform.AddFile("T.CPG", testing::AsBytes(c.cpg));
+    std::string line = fieldLine(RunFake(platform, {"/check", "/json", "t"}).output);
+    EXPECT_EQ(member(line, "longestChars") + " " + member(line, "longestBytes"), c.longest) << line;
+    std::size_t kinds = line.find("\"invalidKinds\":{") + 16;
+    EXPECT_EQ(line.substr(kinds, line.find('}', kinds) - kinds), c.kinds) << line;
+  }
+}
+
 }  // namespace
 }  // namespace vorn
