@@ -491,7 +491,7 @@ class Checker {
       Range(field, value, std::less<std::string_view>());
     } else if (field.facts == Facts::Double) {
       double x = std::strtod(std::string(value).c_str(), nullptr);
-      if (std::isnan(x)) return;
+      if (!std::isfinite(x)) return;  // NaN and the infinities have no place in a range
       if (!field.hasRange || x < field.lowest) field.lowest = x, field.minimum = std::string(value);
       if (!field.hasRange || x > field.highest) field.highest = x, field.maximum = std::string(value);
       field.hasRange = true;

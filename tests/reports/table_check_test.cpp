@@ -3,6 +3,7 @@
 // and the JSON Lines for programs, and the exit status that tells a script whether anything was found.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -240,6 +241,24 @@ TEST(TableCheck, TextsByTheirCodePage) {
     std::size_t kinds = line.find("\"invalidKinds\":{") + 16;
     EXPECT_EQ(line.substr(kinds, line.find('}', kinds) - kinds), c.kinds) << line;
   }
+}
+
+// A double's range holds finite values only: JSON has no word for infinity or NaN.
+TEST(TableCheck, InfinitiesAndNaNStayOutOfARange) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x30)
+                                        .Backlink()
+                                        .Field("RATE", 'B', 8)
+                                        .Record({DoubleBytes(HUGE_VAL)})
+                                        .Record({DoubleBytes(1.5)})
+                                        .Record({DoubleBytes(-HUGE_VAL)})
+                                        .Record({DoubleBytes(std::nan(""))})
+                                        .Build();
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  std::string output = RunFake(platform, {"/check", "/json", "t"}).output;
+  EXPECT_NE(output.find("\"filled\":4,"), std::string::npos) << output;
+  EXPECT_NE(output.find("\"minimum\":1.5,\"maximum\":1.5,"), std::string::npos) << output;
 }
 
 }  // namespace
