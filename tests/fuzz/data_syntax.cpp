@@ -113,14 +113,27 @@ struct JsonLine {
     if (c == 't') return Word("true");
     if (c == 'f') return Word("false");
     if (c == 'n') return Word("null");
+    if (c == '{') {
+      std::size_t count = 0;
+      bool repeats = false;
+      return Members(count, repeats) && !repeats;
+    }
+    if (c == '[') {
+      ++at;
+      if (Take(']')) return true;
+      do {
+        if (!Value()) return false;
+      } while (Take(','));
+      return Take(']');
+    }
     return Number();
   }
-  // The whole line one object; `count` gets its members.
-  bool Object(std::size_t& count, bool& repeats) {
+  // An object from its "{" to its "}"; `count` gets its members.
+  bool Members(std::size_t& count, bool& repeats) {
     count = 0;
     std::set<std::string_view> names;
     if (!Take('{')) return false;
-    if (Take('}')) return at == text.size();
+    if (Take('}')) return true;
     do {
       std::size_t name = at;
       if (!String()) return false;
@@ -128,8 +141,10 @@ struct JsonLine {
       if (!Take(':') || !Value()) return false;
       ++count;
     } while (Take(','));
-    return Take('}') && at == text.size();
+    return Take('}');
   }
+  // The whole line one object.
+  bool Object(std::size_t& count, bool& repeats) { return Members(count, repeats) && at == text.size(); }
 };
 
 }  // namespace

@@ -69,8 +69,12 @@ std::string FileReportsOf(std::span<const std::uint8_t> data, const std::vector<
   if (platform.openHandles != 0) return "a file left open";
   // An export says with status 2 that it passed over a file that is no table (the input, or its memo file
   // under "*.*"); nothing else may fail, as nothing is written to a failing output.
-  bool skipped = result.exitStatus == 2 && result.error.find(": not a table, skipped\n") != std::string::npos;
-  if (result.exitStatus != 0 && !skipped) return "a failure with nothing failing";
+  // So does a database script for a table of more columns than the database takes.
+  bool skipped = result.exitStatus == 2 && (result.error.find(": not a table, skipped\n") != std::string::npos ||
+                                            result.error.find(" columns, and the database takes 1 to ") != std::string::npos);
+  // The check says with status 2 that it found something wrong, which in fuzzed bytes it mostly does.
+  bool checked = kCommands[choice % kCommands.size()][0] == "/check" && result.exitStatus == 2;
+  if (result.exitStatus != 0 && !skipped && !checked) return "a failure with nothing failing";
   if (check != nullptr) return check(choice, file, result);
   return {};
 }
@@ -111,13 +115,14 @@ namespace {
 // columns (under "*.*" the memo file may be read as a second table, of other columns).
 std::string CheckExportSyntax(std::uint8_t choice, std::span<const std::uint8_t> file,
                               const testing::FakeRunResult& result) {
-  enum Kind { kCsv, kJson, kSqlite, kPg };
+  enum Kind { kCsv, kJson, kSqlite, kPg, kCheck, kCheckJson };
   struct Form { Kind kind; char separator; bool withDeleted; bool oneTable; };
-  static const Form kForms[10] = {{kCsv, ',', false, true},  {kJson, 0, false, true}, {kCsv, ';', true, true},
+  static const Form kForms[12] = {{kCsv, ',', false, true},  {kJson, 0, false, true}, {kCsv, ';', true, true},
                                   {kJson, 0, true, true},    {kCsv, ',', false, true}, {kJson, 0, false, true},
                                   {kCsv, ',', false, true},  {kJson, 0, true, false},  {kSqlite, 0, false, true},
-                                  {kPg, 0, true, true}};
-  const Form& form = kForms[choice % 10];
+                                  {kPg, 0, true, true},      {kCheck, 0, false, true}, {kCheckJson, 0, true, true}};
+  const Form& form = kForms[choice % 12];
+  if (form.kind == kCheck) return {};  // a report for people: its bound is checked for every command
   if (result.output.empty()) return {};
   std::size_t columns = ExportedColumns(file, form.withDeleted);
   std::string problem;
@@ -127,6 +132,8 @@ std::string CheckExportSyntax(std::uint8_t choice, std::span<const std::uint8_t>
     problem = PgScriptProblem(result.output, columns);
   } else if (form.kind == kJson) {
     problem = JsonLinesProblem(result.output, form.oneTable ? columns : SIZE_MAX);
+  } else if (form.kind == kCheckJson) {
+    problem = JsonLinesProblem(result.output, SIZE_MAX);  // a line for the table, then one a field
   } else {
     // A table without columns writes empty lines: one empty field each.
     problem = CsvProblem(result.output, form.separator, std::max<std::size_t>(columns, 1));
@@ -140,7 +147,7 @@ std::string FuzzExports(std::span<const std::uint8_t> data) {
   static const std::vector<std::vector<std::string>> kCommands = {
       {"/csv", "f"},        {"/json", "f"},  {"/csv;", "/del", "f"},          {"/json", "/del", "f"},
       {"/csv", "/cp:utf8", "f"}, {"/json", "/cp:utf8", "f"}, {"/csv", "/cp:1252", "f"}, {"/json", "/del", "*.*"},
-      {"/sqlite", "f"},          {"/pg", "/del", "f"}};
+      {"/sqlite", "f"},          {"/pg", "/del", "f"},     {"/check", "f"},          {"/check", "/json", "/del", "f"}};
   static const std::vector<std::deque<int>> kAnswers = {{}};
   return FileReportsOf(data, kCommands, kAnswers, ExportOutputBound, true, CheckExportSyntax);
 }
