@@ -43,8 +43,13 @@ constexpr std::string_view kHelp =
     "  /drop       with /sqlite or /pg: DROP TABLE IF EXISTS first\n"
     "  /append     with /sqlite or /pg: no CREATE TABLE, rows into the table there\n"
     "  /blanknull  with /sqlite or /pg: a blank character value is NULL, not ''\n"
+    "  /check      what is wrong in each table: invalid values by kind and their\n"
+    "              first records, deletion flags, end marks, memos not read, and\n"
+    "              what sizes a column (longest text, digits, ranges, distinct\n"
+    "              values); with /json as JSON Lines; status 2 when anything is\n"
+    "              found\n"
     "  /del        with /csv, /json, /sqlite or /pg: deleted records too, in a\n"
-    "              _deleted column\n"
+    "              _deleted column; with /check: in the field figures too\n"
     "  /?, /h      the classic usage screen\n"
     "  --help      this text\n"
     "  --version   the version\n"
@@ -61,7 +66,8 @@ constexpr std::string_view kHelp =
     "  Reports end lines with CR LF and keep the stored bytes; for text tools and\n"
     "  other programs, use /csv or /json (UTF-8, every value decoded).\n"
     "  The exit status is 0, or 1 when the output could not be written; /csv and\n"
-    "  /json end with 2 when a named file was skipped or none was named.\n"
+    "  /json end with 2 when a named file was skipped or none was named, /check\n"
+    "  also when it found something wrong.\n"
     "\n"
     "Examples:\n"
     "  vorn people                 the structure of PEOPLE.DBF\n"
@@ -70,7 +76,8 @@ constexpr std::string_view kHelp =
     "  vorn /x /id '*.*'           the same, naming each later table version\n"
     "  vorn /csv people > p.csv    its records as CSV, for a spreadsheet\n"
     "  vorn /sqlite people | sqlite3 people.db   the table into SQLite\n"
-    "  vorn /pg people | psql -v ON_ERROR_STOP=1 mydb   into PostgreSQL\n";
+    "  vorn /pg people | psql -v ON_ERROR_STOP=1 mydb   into PostgreSQL\n"
+    "  vorn /check people          what is wrong in it, and its columns' sizes\n";
 
 }  // namespace
 
