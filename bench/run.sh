@@ -55,10 +55,12 @@ run_table() {  # run_table NAME [wide]
   # the exports 2.0x; into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
   # The SQL scripts are held to their floor instead (/pg within 1.25x of writing its own bytes).
   local file_goal pipe_goal csv_s="" pg_s=""
-  for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json" "/pg" "/sqlite"; do
-    if [ "$args" = /csv ] || [ "$args" = /json ] || [ "$args" = /pg ] || [ "$args" = /sqlite ]; then file_goal=2.0
+  # /check reads every value and writes a page: within 1.5x cat.
+  for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json" "/pg" "/sqlite" "/check"; do
+    if [ "$args" = /check ]; then file_goal=1.5
+    elif [ "$args" = /csv ] || [ "$args" = /json ] || [ "$args" = /pg ] || [ "$args" = /sqlite ]; then file_goal=2.0
     elif [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
-    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; elif [ "$file_goal" = 2.0 ]; then pipe_goal=-; else pipe_goal=1.3; fi
+    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; elif [ "$file_goal" = 2.0 ] || [ "$args" = /check ]; then pipe_goal=-; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
     [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
