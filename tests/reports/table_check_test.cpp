@@ -261,5 +261,20 @@ TEST(TableCheck, InfinitiesAndNaNStayOutOfARange) {
   EXPECT_NE(output.find("\"minimum\":1.5,\"maximum\":1.5,"), std::string::npos) << output;
 }
 
+// On the console the report pages with /p and is cut to the line, as every report is.
+TEST(TableCheck, PagedAndCutOnTheConsole) {
+  DbfBuilder builder = DbfBuilder();
+  for (int i = 0; i < 12; ++i) builder.Field("F" + std::to_string(i), 'N', 3);
+  builder.Record(std::vector<std::string>(12, "1"));
+  FakePlatform platform;
+  platform.characterDevice = true;
+  platform.terminalSize = {0, 40};  // lines of 39 columns, pages of 23 lines
+  platform.AddFile("T.DBF", builder.Build());
+  std::string output = RunFake(platform, {"/p", "/check", "t"}).output;
+  ASSERT_EQ(platform.keyWaitsAt.size(), 1u) << output;
+  EXPECT_TRUE(output.substr(0, platform.keyWaitsAt[0]).ends_with("\r\n-- More --")) << output;
+  EXPECT_NE(output.find("\r\nField      T  Width Dec     Filled     \r\n"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace vorn
