@@ -1,6 +1,7 @@
 // The distinct-value sketch: the exact set, its change into registers, and the estimate.
 #include "bytes/distinct_sketch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -25,12 +26,13 @@ std::uint32_t DistinctSketch::Slot(std::size_t i) const {
 
 void DistinctSketch::SetSlot(std::size_t i, std::uint32_t key) { std::memcpy(bytes_.data() + i * 4, &key, 4); }
 
-void DistinctSketch::AddHash(std::uint64_t hash) {
+void DistinctSketch::AddHash(std::uint64_t hash) { AddKey(Short(hash)); }
+
+void DistinctSketch::AddKey(std::uint32_t key) {
   if (!exact_) {
-    AddToRegisters(hash);
+    AddToRegisters(key);
     return;
   }
-  std::uint32_t key = Short(hash);
   std::size_t slot = key & (kSlots - 1);
   while (Slot(slot) != 0) {
     if (Slot(slot) == key) return;
@@ -38,17 +40,20 @@ void DistinctSketch::AddHash(std::uint64_t hash) {
   }
   if (count_ == kExactLimit) {
     ToRegisters();
-    AddToRegisters(hash);
+    AddToRegisters(key);
     return;
   }
   SetSlot(slot, key);
   ++count_;
 }
 
-void DistinctSketch::AddToRegisters(std::uint64_t hash) {
-  std::size_t index = hash >> (64 - kIndexBits);
-  std::uint64_t rest = hash << kIndexBits;
-  auto rank = static_cast<std::uint8_t>(rest == 0 ? 64 - kIndexBits + 1 : std::countl_zero(rest) + 1);
+// A key's register and rank: its top bits name the register, the rank is where the first 1 of the bits after
+// them lies (22 when none is). Only the key counts, never when it came, so a sketch is the same for the same
+// values in any order, and two sketches merge into the one of both streams.
+void DistinctSketch::AddToRegisters(std::uint32_t key) {
+  std::size_t index = key >> (32 - kIndexBits);
+  std::uint32_t rest = key << kIndexBits;
+  auto rank = static_cast<std::uint8_t>(rest == 0 ? 32 - kIndexBits + 1 : std::countl_zero(rest) + 1);
   if (rank > bytes_[index]) bytes_[index] = rank;
 }
 
@@ -56,15 +61,19 @@ void DistinctSketch::ToRegisters() {
   std::array<std::uint32_t, kSlots> keys;
   for (std::size_t i = 0; i < kSlots; ++i) keys[i] = Slot(i);
   bytes_.fill(0);
-  // Each kept hash gives its register and its rank, as far as its 21 bits after the index tell it.
-  for (std::uint32_t key : keys) {
-    if (key == 0) continue;
-    std::size_t index = key >> (32 - kIndexBits);
-    std::uint32_t rest = key << kIndexBits;
-    auto rank = static_cast<std::uint8_t>(rest == 0 ? 32 - kIndexBits + 1 : std::countl_zero(rest) + 1);
-    if (rank > bytes_[index]) bytes_[index] = rank;
-  }
   exact_ = false;
+  for (std::uint32_t key : keys)
+    if (key != 0) AddToRegisters(key);
+}
+
+void DistinctSketch::Merge(const DistinctSketch& other) {
+  if (other.exact_) {
+    for (std::size_t i = 0; i < kSlots; ++i)
+      if (std::uint32_t key = other.Slot(i); key != 0) AddKey(key);
+    return;
+  }
+  if (exact_) ToRegisters();
+  for (std::size_t i = 0; i < kRegisters; ++i) bytes_[i] = std::max(bytes_[i], other.bytes_[i]);
 }
 
 std::uint64_t DistinctSketch::Count() const {

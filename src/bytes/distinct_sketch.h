@@ -1,6 +1,6 @@
 // How many distinct values a stream holds, in 2 KiB whatever its length: exact up to 500 values (a set of
-// their 32-bit hashes), then a HyperLogLog estimate of 2,048 registers, whose standard error is 1.04 / sqrt(2048),
-// about 2.3%. Source: Flajolet, Fusy, Gandouet, Meunier, "HyperLogLog: the analysis of a near-optimal
+// their 32-bit hashes), then a HyperLogLog estimate of 2,048 registers over the same 32 bits, whose standard
+// error is 1.04 / sqrt(2048), about 2.3% (the ranks of 32-bit keys saturate past some 4 billion values). Source: Flajolet, Fusy, Gandouet, Meunier, "HyperLogLog: the analysis of a near-optimal
 // cardinality estimation algorithm" (2007), with its small-range correction (linear counting); the hash
 // is 64 bits wide, so no large-range correction is needed.
 #pragma once
@@ -19,6 +19,9 @@ class DistinctSketch {
 
   void Add(std::string_view value) { AddHash(HashOf(value)); }
   void AddHash(std::uint64_t hash);
+  // Counts the values of `other` too, as if they had been added here: the result is the same as one sketch
+  // of both streams.
+  void Merge(const DistinctSketch& other);
 
   // The count: exact while Exact() (two values of one 32-bit hash aside), an estimate after.
   std::uint64_t Count() const;
@@ -45,8 +48,9 @@ class DistinctSketch {
   static constexpr std::size_t kRegisters = std::size_t{1} << kIndexBits;
   static constexpr std::size_t kSlots = kRegisters / 4;  // 512 hashes of 4 bytes in the same 2 KiB
 
+  void AddKey(std::uint32_t key);
   void ToRegisters();
-  void AddToRegisters(std::uint64_t hash);
+  void AddToRegisters(std::uint32_t key);
 
   bool exact_ = true;
   std::size_t count_ = 0;
