@@ -44,6 +44,11 @@ class FileSystem {
   virtual std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
                              std::size_t count) = 0;
   virtual void CloseFile(FileHandle file) = 0;
+
+  // The processors this run may use (its affinity, where the system has one): how many readers of one file,
+  // each on its own handle, may read and work at once. ReadAt on different handles may then be called from
+  // several threads; every other call comes from one.
+  virtual unsigned Processors() { return 1; }
 };
 
 }  // namespace vorn

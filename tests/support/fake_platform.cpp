@@ -105,6 +105,7 @@ FileHandle FakePlatform::OpenFile(std::string_view path) {
   FileHandle handle = nextHandle_++;
   open_[handle] = *stored;
   ++openHandles;
+  ++openCalls;
   return handle;
 }
 

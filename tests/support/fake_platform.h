@@ -2,6 +2,7 @@
 // screen, and a switch for console or redirected output.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -25,6 +26,22 @@ using SystemCharacters = Win32Characters;
 #else
 using SystemCharacters = PosixCharacters;
 #endif
+
+// A count that threads may add to at once, and that copies as its value (a platform is moved about).
+struct SharedCount {
+  std::atomic<std::size_t> value{0};
+  SharedCount() = default;
+  SharedCount(const SharedCount& other) : value(other.value.load()) {}
+  SharedCount& operator=(const SharedCount& other) {
+    value = other.value.load();
+    return *this;
+  }
+  SharedCount& operator++() {
+    ++value;
+    return *this;
+  }
+  operator std::size_t() const { return value.load(); }
+};
 
 class FakePlatform : public FileSystem, public ReportOutput, public Screen, public Characters {
  public:
@@ -55,7 +72,9 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::string standardError;
   std::string screen;
   std::vector<std::size_t> keyWaitsAt;  // the length of the delivered standard output at each key wait
-  std::size_t readCalls = 0;
+  SharedCount readCalls;  // the table check's helpers read at once
+  unsigned processors = 1;
+  std::size_t openCalls = 0;  // every open, the closed ones too
   int openHandles = 0;
 
   Platform Interfaces() { return Platform{*this, *this, *this, *this}; }
@@ -70,6 +89,7 @@ class FakePlatform : public FileSystem, public ReportOutput, public Screen, publ
   std::uint64_t FileSize(FileHandle file) override;
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination, std::size_t count) override;
   void CloseFile(FileHandle file) override;
+  unsigned Processors() override { return processors; }
 
   // ReportOutput: held back as the real ones hold it, up to a buffer's worth, and delivered to
   // standardOutput (within outputRoom) when the buffer fills or is flushed; standard error and the screen

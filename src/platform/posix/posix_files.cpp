@@ -3,9 +3,11 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -103,6 +105,15 @@ std::size_t PosixFiles::ReadAt(FileHandle file, std::uint64_t offset, std::uint8
     delivered += static_cast<std::size_t>(got);
   }
   return delivered;
+}
+
+unsigned PosixFiles::Processors() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+#endif
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<unsigned>(online) : 1;
 }
 
 void PosixFiles::CloseFile(FileHandle file) {

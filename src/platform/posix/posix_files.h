@@ -19,6 +19,7 @@ class PosixFiles : public FileSystem {
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
                      std::size_t count) override;
   void CloseFile(FileHandle file) override;
+  unsigned Processors() override;
 
  private:
   PathResolver resolver_;  // each directory read at most once per run

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/win32/wide_text.h"
 #include "text/name_pattern.h"
@@ -124,6 +126,12 @@ std::size_t Win32Files::ReadAt(FileHandle file, std::uint64_t offset, std::uint8
     delivered += got;
   }
   return delivered;
+}
+
+unsigned Win32Files::Processors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
 }
 
 void Win32Files::CloseFile(FileHandle file) {

@@ -20,6 +20,7 @@ class Win32Files : public FileSystem {
   std::size_t ReadAt(FileHandle file, std::uint64_t offset, std::uint8_t* destination,
                      std::size_t count) override;
   void CloseFile(FileHandle file) override;
+  unsigned Processors() override;
 
  private:
   std::map<FileHandle, std::uint64_t> sizes_;  // of each open file, from its open
