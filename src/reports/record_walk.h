@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -21,14 +22,15 @@ struct RecordsHeld {
   bool partOfOne = false;   // and the start of one more
 };
 
-// Calls visit(flag, number, record, bytes) for each record: its deletion flag byte, its number counting from
-// 1, the whole record when it lies in the read buffer (else empty), and `bytes`, which gives the bytes of a
-// field (anything with an offset and a width) with 16 more readable past them.
-template <typename Visit>
-RecordsHeld WalkRecords(FileReader& records, const DbfTable& table, Visit&& visit) {
+// The records the file holds against what the header counts, and how many of them a walk reads: those the
+// header counts that begin inside the file. The end-of-file mark (0x1A) after the last whole record is no
+// record, though it begins one.
+struct RecordSpan {
+  RecordsHeld held;
+  std::uint64_t count = 0;
+};
+inline RecordSpan SpanOfRecords(FileReader& records, const DbfTable& table) {
   std::uint64_t recordSize = RecordBytes(table);
-  // Only records that begin inside the file are read; the end-of-file mark (0x1A) after the last whole
-  // record is no record, though it begins one.
   SeekTo(records, table.recordsStart);
   std::uint64_t whole = BytesLeft(records) / recordSize;
   std::uint64_t rest = BytesLeft(records) % recordSize;
@@ -36,12 +38,24 @@ RecordsHeld WalkRecords(FileReader& records, const DbfTable& table, Visit&& visi
     SeekTo(records, table.recordsStart + whole * recordSize);
     std::span<const std::uint8_t> last = PeekBytes(records, 1);
     if (!last.empty() && last[0] == 0x1A) rest = 0;
-    SeekTo(records, table.recordsStart);
   }
   std::uint64_t inFile = whole + (rest > 0 ? 1 : 0);
-  std::uint64_t count = std::min<std::uint64_t>(table.header.recordCount, inFile);
+  return {{whole, rest > 0}, std::min<std::uint64_t>(table.header.recordCount, inFile)};
+}
+
+// Calls visit(flag, number, record, bytes) for each record: its deletion flag byte, its number counting from
+// 1, the whole record when it lies in the read buffer (else empty), and `bytes`, which gives the bytes of a
+// field (anything with an offset and a width) with 16 more readable past them. Only the records from index
+// `first` up to `end` are read, when given (a part of the table, read apart from the rest).
+template <typename Visit>
+RecordsHeld WalkRecords(FileReader& records, const DbfTable& table, Visit&& visit, std::uint64_t first = 0,
+                        std::uint64_t end = UINT64_MAX) {
+  std::uint64_t recordSize = RecordBytes(table);
+  RecordSpan span = SpanOfRecords(records, table);
+  std::uint64_t count = std::min(span.count, end);
+  SeekTo(records, table.recordsStart + first * recordSize);
   std::vector<char> scratch;
-  for (std::uint64_t number = 0; number < count; ++number) {
+  for (std::uint64_t number = first; number < count; ++number) {
     std::uint64_t start = records.position;
     std::span<const std::uint8_t> record =
         PeekBytes(records, static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, kReadBufferSize)));
@@ -69,7 +83,7 @@ RecordsHeld WalkRecords(FileReader& records, const DbfTable& table, Visit&& visi
     }
     SeekTo(records, start + recordSize);
   }
-  return {whole, rest > 0};
+  return span.held;
 }
 
 }  // namespace vorn

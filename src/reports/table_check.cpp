@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "bytes/distinct_sketch.h"
@@ -359,10 +363,13 @@ class Checker {
     }
     ++field.filled;
     std::uint64_t key = BigEndianWord(stored.data());
+    DateRange(field, key, stored);
+    field.distinct.AddHash(DistinctSketch::HashOfWord(key));
+  }
+  static void DateRange(FieldFindings& field, std::uint64_t key, std::string_view stored) {
     if (!field.hasRange || key < field.lowDate) field.lowDate = key, field.minimum = std::string(stored);
     if (!field.hasRange || key > field.highDate) field.highDate = key, field.maximum = std::string(stored);
     field.hasRange = true;
-    field.distinct.AddHash(DistinctSketch::HashOfWord(key));
   }
 
   VORN_SCAN_INLINE void Logical(FieldFindings& field, std::string_view stored, std::uint64_t number) {
@@ -492,11 +499,79 @@ class Checker {
     } else if (field.facts == Facts::Double) {
       double x = std::strtod(std::string(value).c_str(), nullptr);
       if (!std::isfinite(x)) return;  // NaN and the infinities have no place in a range
-      if (!field.hasRange || x < field.lowest) field.lowest = x, field.minimum = std::string(value);
-      if (!field.hasRange || x > field.highest) field.highest = x, field.maximum = std::string(value);
-      field.hasRange = true;
+      DoubleRange(field, x, value);
     } else {
       Range(field, value, [](std::string_view a, std::string_view b) { return CompareNumbers(a, b) < 0; });
+    }
+  }
+
+  static void DoubleRange(FieldFindings& field, double x, std::string_view value) {
+    if (!field.hasRange || x < field.lowest) field.lowest = x, field.minimum = std::string(value);
+    if (!field.hasRange || x > field.highest) field.highest = x, field.maximum = std::string(value);
+    field.hasRange = true;
+  }
+
+ public:
+  // Folds in the findings of `later`, which read the records that follow this one's: the result is what one
+  // reading of both parts would have found (counts added, the first records kept in order, the ranges'
+  // ends fed in as values, the sketches merged).
+  void Merge(const Checker& later) {
+    auto tally = [](Tally& into, const Tally& from) {
+      if (from.count == 0) return;
+      if (into.count == 0) into.first = from.first;
+      into.count += from.count;
+    };
+    const TableFindings& other = later.found_;
+    found_.walked += other.walked;
+    found_.live += other.live;
+    found_.deleted += other.deleted;
+    tally(found_.otherFlags, other.otherFlags);
+    tally(found_.endMarks, other.endMarks);
+    tally(found_.memoProblems, other.memoProblems);
+    for (std::size_t i = 0; i < fields_.size(); ++i) MergeField(fields_[i], later.fields_[i]);
+  }
+
+ private:
+  static void MergeField(FieldFindings& into, const FieldFindings& from) {
+    into.filled += from.filled;
+    into.blank += from.blank;
+    into.null += from.null;
+    into.invalid += from.invalid;
+    for (std::size_t k = 0; k < into.kinds.size(); ++k) into.kinds[k] += from.kinds[k];
+    for (std::size_t i = 0; i < from.firsts && into.firsts < kFirstShown; ++i, ++into.firsts) {
+      into.firstRecords[into.firsts] = from.firstRecords[i];
+      into.firstBytes[into.firsts] = from.firstBytes[i];
+    }
+    Longest(into, from.longestChars, from.longestBytes);
+    into.digits = std::max(into.digits, from.digits);
+    into.decimalsUsed = std::max(into.decimalsUsed, from.decimalsUsed);
+    into.trueCount += from.trueCount;
+    into.falseCount += from.falseCount;
+    into.unknownCount += from.unknownCount;
+    for (std::size_t i = 0; i < into.letters.size(); ++i) into.letters[i] |= from.letters[i];
+    into.distinct.Merge(from.distinct);
+    if (!from.hasRange) return;
+    switch (into.facts) {
+      case Facts::Number:
+        NumberRange(into, from.minimum, from.lowKeyed ? &from.lowNumber : nullptr);
+        NumberRange(into, from.maximum, from.highKeyed ? &from.highNumber : nullptr);
+        break;
+      case Facts::Date:
+        DateRange(into, from.lowDate, from.minimum);
+        DateRange(into, from.highDate, from.maximum);
+        break;
+      case Facts::Double:
+        DoubleRange(into, from.lowest, from.minimum);
+        DoubleRange(into, from.highest, from.maximum);
+        break;
+      case Facts::DateTime:
+        Range(into, from.minimum, std::less<std::string_view>());
+        Range(into, from.maximum, std::less<std::string_view>());
+        break;
+      default:
+        Range(into, from.minimum, [](std::string_view a, std::string_view b) { return CompareNumbers(a, b) < 0; });
+        Range(into, from.maximum, [](std::string_view a, std::string_view b) { return CompareNumbers(a, b) < 0; });
+        break;
     }
   }
 
@@ -806,6 +881,24 @@ void WriteJson(DataOut& out, std::string_view currentPath, const DbfTable& table
   }
 }
 
+// How many parts of the table to read at once, each on a thread of its own: one, unless the table is large
+// enough to pay for threads (8 MiB), the run may use more than two processors (the reading thread and the
+// system's own work keep two), its memos (read from one memo file) and texts (a double-byte code page goes
+// through the system's converter) need nothing shared, and the helpers' readers and findings (a sketch a
+// field each) fit in 640 KiB, so that the whole check stays within 1.5 MiB of a run that reads nothing, 255
+// fields or not. At most three helpers.
+std::size_t PartsToRead(unsigned processors, const DbfTable& table, std::uint64_t records, const CodePage& codePage) {
+  constexpr std::uint64_t kLargeEnough = 8 << 20;
+  constexpr std::size_t kMostHelpers = 3;
+  constexpr std::size_t kHelperMemory = 640 << 10;
+  if (processors < 3 || records * RecordBytes(table) < kLargeEnough || HasMemoFields(table) ||
+      IsDoubleByteCodePage(codePage))
+    return 1;
+  std::size_t perPart = kReadBufferSize + table.fields.size() * sizeof(FieldFindings);
+  std::size_t helpers = std::min({kMostHelpers, static_cast<std::size_t>(processors - 2), kHelperMemory / perPart});
+  return helpers + 1;
+}
+
 }  // namespace
 
 CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view foundName,
@@ -818,10 +911,51 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
   }
   Checker checker(table, memos, codePage, text, options);
   TableFindings& found = checker.Found();
-  found.held = WalkRecords(records, table, [&](std::uint8_t flag, std::uint64_t number,
-                                                std::span<const std::uint8_t> record, auto& bytes) {
-    checker.Record(flag, number, record, bytes);
-  });
+  RecordSpan span = SpanOfRecords(records, table);
+  std::size_t parts = PartsToRead(files.Processors(), table, span.count, codePage);
+  // Each part its own reader, opened here: only the reads happen on the helpers' threads.
+  std::vector<FileReader> readers(parts - 1);
+  for (FileReader& reader : readers)
+    if (!OpenReader(reader, files, currentPath)) parts = 1;
+  std::vector<std::unique_ptr<Checker>> helpers;
+  for (std::size_t part = 1; part < parts; ++part)
+    helpers.push_back(std::make_unique<Checker>(table, memos, codePage, text, options));
+  auto walk = [&](Checker& part, FileReader& reader, std::uint64_t first, std::uint64_t end) {
+    return WalkRecords(
+        reader, table,
+        [&](std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, auto& bytes) {
+          part.Record(flag, number, record, bytes);
+        },
+        first, end);
+  };
+  auto boundary = [&](std::size_t part) { return span.count / parts * part; };
+  std::vector<std::exception_ptr> failures(parts);
+  auto readPart = [&](std::size_t part) {
+    try {
+      walk(*helpers[part - 1], readers[part - 1], boundary(part), part + 1 == parts ? UINT64_MAX : boundary(part + 1));
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> unstarted;  // a thread the system would not give: read here instead
+  for (std::size_t part = 1; part < parts; ++part) {
+    try {
+      threads.emplace_back(readPart, part);
+    } catch (const std::system_error&) {
+      unstarted.push_back(part);
+    }
+  }
+  try {
+    found.held = walk(checker, records, 0, parts == 1 ? UINT64_MAX : boundary(1));
+  } catch (...) {
+    failures[0] = std::current_exception();
+  }
+  for (std::size_t part : unstarted) readPart(part);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  for (const std::unique_ptr<Checker>& helper : helpers) checker.Merge(*helper);
   found.notes = TableNotes(table);
   if (!memos.missing.empty()) found.notes.push_back("Note: " + memos.missing + ".");
   const std::vector<FieldFindings>& fields = checker.Fields();
