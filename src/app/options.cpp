@@ -7,6 +7,10 @@
 #include "app/help.h"
 #include "text/text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 namespace vorn {
 namespace {
 
@@ -27,6 +31,50 @@ constexpr ExportOptionRow kExportOptions[] = {
     {"SQLITE", ExportFormat::Sqlite, false},
     {"PG", ExportFormat::Postgres, false},
 };
+
+// The options that choose fields and records, read by formats/record_selection.h; `form` is said when the
+// text after the word is malformed.
+struct SelectionOptionRow {
+  std::string_view word;
+  bool (*read)(std::string_view text, SelectionRequest& request);
+  std::string_view form;
+};
+// A count typed after /first: or /last:: digits only, at least one.
+std::optional<std::uint64_t> CountOfOption(std::string_view text) {
+  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoull(std::string(text));
+}
+bool ReadFirst(std::string_view text, SelectionRequest& request) {
+  std::optional<std::uint64_t> count = CountOfOption(text);
+  request.first = count;
+  return count.has_value();
+}
+bool ReadLast(std::string_view text, SelectionRequest& request) {
+  std::optional<std::uint64_t> count = CountOfOption(text);
+  request.last = count;
+  return count.has_value();
+}
+bool ReadRecordNumbers(std::string_view text, SelectionRequest& request) {
+  request.recordNumbers = true;
+  return text.empty();
+}
+constexpr SelectionOptionRow kSelectionOptions[] = {
+    {"FIELDS:", ReadFieldList, "give the fields as NAME,NAME or -NAME,-NAME"},
+    {"RECS:", ReadRecordRange, "give the records as A-B, A-, -B or A (numbers from 1)"},
+    {"FIRST:", ReadFirst, "give how many records, a number"},
+    {"LAST:", ReadLast, "give how many records, a number"},
+    {"RECNO", ReadRecordNumbers, "takes nothing after it"},
+    {"WHERE:", ReadCondition, "give FIELD=VALUE, FIELD<>VALUE, FIELD<VALUE, FIELD<=VALUE, FIELD>VALUE or FIELD>=VALUE"},
+};
+
+const SelectionOptionRow* SelectionOptionOf(std::string_view option) {
+  for (const SelectionOptionRow& row : kSelectionOptions)
+    if (option.starts_with(row.word) && (row.word.back() == ':' || option.size() == row.word.size() ||
+                                         !std::isalnum(static_cast<unsigned char>(option[row.word.size()]))))
+      return &row;
+  return nullptr;
+}
 
 // The row that `option` names; with `anySeparator`, also when what follows the word is no separator (the
 // option is still meant as an export's, and wrong).
@@ -109,6 +157,13 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.sdf = false;
     options.delimited = false;
     options.idOnly = false;
+  } else if (const SelectionOptionRow* row = SelectionOptionOf(option)) {
+    std::string_view text = std::string_view(option).substr(row->word.size());
+    if (!row->read(text, options.selection)) {
+      WriteProblem(run.writer, "vorn: /" + run.terminal.Name(option) + ": " + std::string(row->form) + "\n");
+      run.dataOutputFailed = true;
+      return Applied::Stop;
+    }
   } else if (option == "CHECK") {
     options.check = true;
     options.checkJson = options.checkJson || options.exportFormat == ExportFormat::Json;

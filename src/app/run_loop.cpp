@@ -208,6 +208,7 @@ void ExportTable(Run& run) {
   options.dropTable = run.options.dropTable;
   options.appendRows = run.options.appendRows;
   options.blankNull = run.options.blankNull;
+  options.selection = run.options.selection;
   // A table not written is a file skipped, as a script expects to be told.
   if (!ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options))
     run.dataOutputFailed = true;
@@ -227,6 +228,7 @@ void CheckTableFile(Run& run) {
   CheckOptions options;
   options.json = run.options.checkJson;
   options.withDeleted = run.options.withDeleted;
+  options.selection = run.options.selection;
   if (CheckTable(run.writer, run.platform.files, table, current.foundName, current.currentPath, run.terminal, memos,
                  choice.codePage, text, options) != CheckOutcome::Clean)
     run.dataOutputFailed = true;
@@ -347,6 +349,13 @@ int RunProgram(Run& run) {
       if (run.options.exportFormat && word > run.arguments.size()) {
         WriteProblem(run.writer, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n");
         run.dataOutputFailed = true;
+      }
+      // The record dumps do not take a selection yet: refused rather than ignored.
+      if (run.options.selection.Selects() && !run.options.exportFormat && !run.options.check) {
+        WriteProblem(run.writer, "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose what /csv, /json, "
+                                 "/sqlite, /pg and /check write\n");
+        run.dataOutputFailed = true;
+        word = run.arguments.size() + 1;
       }
       if (run.options.check && word > run.arguments.size()) {
         WriteProblem(run.writer, "usage: vorn /check [/json] [/del] [/cp:NAME] [--] file...\n");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/record_selection.h"
 #include "reports/table_export.h"
 #include "text/code_pages.h"
 
@@ -29,6 +30,7 @@ struct RunOptions {
   bool blankNull = false;
   bool insertRows = false;  // /insert: PostgreSQL's rows by INSERT statements rather than COPY
   std::optional<CodePage> codePage;  // /cp: the code page of every file's texts
+  SelectionRequest selection;  // /fields:, /recs:, /first:, /last:, /recno, /where:
   bool check = false;      // /check: what is wrong in each table, instead of its records
   bool checkJson = false;  // /check with /json: the findings as JSON Lines
 

@@ -238,17 +238,20 @@ class TextMeasure {
 
 class Checker {
  public:
+  // `chosen`: the fields to check, by their index in the table, in the order they are reported.
   Checker(const DbfTable& table, MemoSource& memos, const CodePage& codePage, const ExportText& text,
-          const CheckOptions& options)
+          const CheckOptions& options, const std::vector<std::size_t>& chosen)
       : memos_(memos), measure_(text, codePage), options_(options) {
     RecordFields record = RecordFieldsOf(table);
-    for (std::size_t i = 0; i < table.fields.size(); ++i) {
-      const StoredField& stored = record.fields[i];
+    for (const StoredField& stored : record.fields) {
       if (stored.kind == ValueKind::NullFlags) {
         nullFlags_ = stored;
         hasNullFlags_ = true;
-        continue;
       }
+    }
+    for (std::size_t i : chosen) {
+      const StoredField& stored = record.fields[i];
+      if (stored.kind == ValueKind::NullFlags) continue;
       FieldFindings field;
       field.name = table.fields[i].name;
       field.type = table.fields[i].type;
@@ -909,30 +912,39 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
     return CheckOutcome::NotReadable;
   }
-  Checker checker(table, memos, codePage, text, options);
-  TableFindings& found = checker.Found();
   RecordSpan span = SpanOfRecords(records, table);
-  std::size_t parts = PartsToRead(files.Processors(), table, span.count, codePage);
+  ResolvedSelection resolved = ResolveSelection(options.selection, table, span.count);
+  if (!resolved.problem.empty()) {
+    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": " + names.Name(resolved.problem) + "; skipped\n");
+    return CheckOutcome::NotReadable;
+  }
+  const RecordSelection& selection = resolved.selection;
+  std::uint64_t firstIndex = selection.firstIndex, endIndex = std::max(selection.firstIndex, selection.endIndex);
+  Checker checker(table, memos, codePage, text, options, selection.fields);
+  TableFindings& found = checker.Found();
+  std::size_t parts = PartsToRead(files.Processors(), table, endIndex - firstIndex, codePage);
   // Each part its own reader, opened here: only the reads happen on the helpers' threads.
   std::vector<FileReader> readers(parts - 1);
   for (FileReader& reader : readers)
     if (!OpenReader(reader, files, currentPath)) parts = 1;
   std::vector<std::unique_ptr<Checker>> helpers;
   for (std::size_t part = 1; part < parts; ++part)
-    helpers.push_back(std::make_unique<Checker>(table, memos, codePage, text, options));
+    helpers.push_back(std::make_unique<Checker>(table, memos, codePage, text, options, selection.fields));
+  auto utf8 = [&](std::string_view stored) { return Utf8Text(stored, text); };
   auto walk = [&](Checker& part, FileReader& reader, std::uint64_t first, std::uint64_t end) {
     return WalkRecords(
         reader, table,
         [&](std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, auto& bytes) {
+          if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
           part.Record(flag, number, record, bytes);
         },
         first, end);
   };
-  auto boundary = [&](std::size_t part) { return span.count / parts * part; };
+  auto boundary = [&](std::size_t part) { return firstIndex + (endIndex - firstIndex) / parts * part; };
   std::vector<std::exception_ptr> failures(parts);
   auto readPart = [&](std::size_t part) {
     try {
-      walk(*helpers[part - 1], readers[part - 1], boundary(part), part + 1 == parts ? UINT64_MAX : boundary(part + 1));
+      walk(*helpers[part - 1], readers[part - 1], boundary(part), part + 1 == parts ? endIndex : boundary(part + 1));
     } catch (...) {
       failures[part] = std::current_exception();
     }
@@ -947,7 +959,7 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
     }
   }
   try {
-    found.held = walk(checker, records, 0, parts == 1 ? UINT64_MAX : boundary(1));
+    found.held = walk(checker, records, firstIndex, parts == 1 ? endIndex : boundary(1));
   } catch (...) {
     failures[0] = std::current_exception();
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/dbf_table.h"
+#include "formats/record_selection.h"
 #include "reports/line_writer.h"
 #include "reports/table_export.h"
 #include "text/code_pages.h"
@@ -19,6 +20,7 @@ namespace vorn {
 struct CheckOptions {
   bool json = false;         // JSON Lines for programs instead of the report for people
   bool withDeleted = false;  // deleted records counted in the field figures too
+  SelectionRequest selection;  // the fields and records to check
 };
 
 enum class CheckOutcome {

@@ -18,6 +18,7 @@
 #include "formats/field_values.h"
 #include "formats/null_flags.h"
 #include "formats/record_fields.h"
+#include "formats/record_selection.h"
 #include "reports/data_out.h"
 #include "reports/export_formats.h"
 #include "reports/export_scan.h"
@@ -44,8 +45,22 @@ std::string SqlColumnName(std::string_view name) {
 
 // The columns of a table, with the null flag bits Visual FoxPro gives them; `sqlNames`: their names as
 // SQL's columns (SqlColumnName).
-std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text, bool sqlNames) {
+// Where the record number stands instead of a field's bytes: /recno's column, written as a number field.
+constexpr std::uint64_t kRecordNumberOffset = UINT64_MAX;
+constexpr std::uint32_t kRecordNumberWidth = 20;
+
+std::vector<ExportField> ExportFields(const DbfTable& table, const ExportText& text, bool sqlNames,
+                                      bool recordNumbers) {
   std::vector<ExportField> fields;
+  if (recordNumbers) {
+    ExportField number;
+    number.kind = ValueKind::Number;
+    number.offset = kRecordNumberOffset;
+    number.width = kRecordNumberWidth;
+    number.name = "_recno";
+    number.type = 'N';
+    fields.push_back(number);
+  }
   RecordFields record = RecordFieldsOf(table);
   for (std::size_t i = 0; i < table.fields.size(); ++i) {
     ExportField field;
@@ -89,16 +104,26 @@ template <typename Format>
 class Exporter {
  public:
   Exporter(DataOut& out, const DbfTable& table, MemoSource& memos, const ExportText& text,
-           const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath)
+           const ExportOptions& options, TerminalCharacters& names, std::string_view tablePath,
+           const RecordSelection& selection)
       : out_(out), memos_(memos), text_(text), format_(text, options), options_(options), names_(names),
-        tablePath_(tablePath), fields_(ExportFields(table, text, Format::kLowerCaseNames)) {
-    bool first = !options.withDeleted;
-    for (ExportField& field : fields_) {
+        tablePath_(tablePath),
+        fields_(ExportFields(table, text, Format::kLowerCaseNames, selection.recordNumbers)) {
+    for (const ExportField& field : fields_) {
       if (field.kind == ValueKind::NullFlags) {
         nullFlags_ = field;
         hasNullFlags_ = true;
-        continue;
       }
+    }
+    // The columns: the record number where asked, then the chosen fields in their order.
+    std::size_t numbered = selection.recordNumbers ? 1 : 0;
+    std::vector<std::size_t> columns;
+    if (numbered != 0) columns.push_back(0);
+    for (std::size_t index : selection.fields) columns.push_back(index + numbered);
+    bool first = !options.withDeleted;
+    for (std::size_t column : columns) {
+      ExportField& field = fields_[column];
+      if (field.kind == ValueKind::NullFlags) continue;
       std::string prefix = format_.Prefix(field.name, first);
       field.prefixLength = prefix.size();
       field.prefix = prefix + std::string(kBlock, '\0');  // block copies read past the end
@@ -470,8 +495,8 @@ class Exporter {
 template <typename Format>
 RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table, std::string_view currentPath,
                         TerminalCharacters& names, MemoSource& memos, const ExportText& text,
-                        const ExportOptions& options) {
-  Exporter<Format> exporter(out, table, memos, text, options, names, currentPath);
+                        const ExportOptions& options, const RecordSelection& selection) {
+  Exporter<Format> exporter(out, table, memos, text, options, names, currentPath, selection);
   if constexpr (Format::kMostColumns > 0) {
     // A database takes a table of at least one column and at most its limit.
     std::size_t columns = exporter.Columns() + (options.withDeleted ? 1 : 0);
@@ -483,9 +508,31 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
     }
   }
   exporter.Header();
-  RecordsHeld held = WalkRecords(records, table, [&](std::uint8_t flag, std::uint64_t number, auto, auto& bytes) {
-    exporter.Record(flag == '*', number, bytes);
-  });
+  RecordsHeld held;
+  if (selection.recordNumbers || !selection.conditions.empty()) {
+    // The record number's column reads its digits from here, right-aligned as a number field stores them.
+    std::array<char, kRecordNumberWidth + kReadSlack> number{};
+    auto utf8 = [&](std::string_view stored) { return Utf8Text(stored, text); };
+    held = WalkRecords(
+        records, table,
+        [&](std::uint8_t flag, std::uint64_t at, auto, auto& bytes) {
+          if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
+          auto numbered = [&](const auto& field) {
+            if (field.offset != kRecordNumberOffset) return bytes(field);
+            std::string digits = std::to_string(at);
+            std::fill(number.begin(), number.end(), ' ');
+            std::memcpy(number.data() + kRecordNumberWidth - digits.size(), digits.data(), digits.size());
+            return std::string_view(number.data(), kRecordNumberWidth);
+          };
+          exporter.Record(flag == '*', at, numbered);
+        },
+        selection.firstIndex, selection.endIndex);
+  } else {
+    held = WalkRecords(
+        records, table,
+        [&](std::uint8_t flag, std::uint64_t at, auto, auto& bytes) { exporter.Record(flag == '*', at, bytes); },
+        selection.firstIndex, selection.endIndex);
+  }
   exporter.End();
   return held;
 }
@@ -509,24 +556,30 @@ bool ExportRecords(LineWriter& writer, FileSystem& files, const DbfTable& table,
     WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": cannot be opened\n");
     return false;
   }
+  ResolvedSelection resolved = ResolveSelection(options.selection, table, SpanOfRecords(records, table).count);
+  if (!resolved.problem.empty()) {
+    WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": " + names.Name(resolved.problem) + "; skipped\n");
+    return false;
+  }
+  const RecordSelection& selection = resolved.selection;
   RecordsHeld held;
   {
     DataOut out(writer);
     switch (options.format) {
       case ExportFormat::Csv:
-        held = ExportTable<CsvFormat>(out, records, table, currentPath, names, memos, text, options);
+        held = ExportTable<CsvFormat>(out, records, table, currentPath, names, memos, text, options, selection);
         break;
       case ExportFormat::Json:
-        held = ExportTable<JsonFormat>(out, records, table, currentPath, names, memos, text, options);
+        held = ExportTable<JsonFormat>(out, records, table, currentPath, names, memos, text, options, selection);
         break;
       case ExportFormat::Sqlite:
-        held = ExportTable<SqliteFormat>(out, records, table, currentPath, names, memos, text, options);
+        held = ExportTable<SqliteFormat>(out, records, table, currentPath, names, memos, text, options, selection);
         break;
       case ExportFormat::Postgres:
-        held = ExportTable<PgFormat>(out, records, table, currentPath, names, memos, text, options);
+        held = ExportTable<PgFormat>(out, records, table, currentPath, names, memos, text, options, selection);
         break;
       case ExportFormat::PostgresInserts:
-        held = ExportTable<PgInsertFormat>(out, records, table, currentPath, names, memos, text, options);
+        held = ExportTable<PgInsertFormat>(out, records, table, currentPath, names, memos, text, options, selection);
         break;
     }
   }

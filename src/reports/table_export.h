@@ -7,6 +7,7 @@
 
 #include "formats/dbf_table.h"
 #include "formats/memo_file.h"
+#include "formats/record_selection.h"
 #include "reports/line_writer.h"
 #include "text/export_text.h"
 #include "text/terminal_characters.h"
@@ -23,6 +24,7 @@ struct ExportOptions {
   bool dropTable = false;    // SQL: DROP TABLE IF EXISTS before CREATE TABLE
   bool appendRows = false;   // SQL: no CREATE TABLE, the rows into a table that exists
   bool blankNull = false;    // SQL: a blank character value is NULL rather than ''
+  SelectionRequest selection;  // the fields and records to write, and the conditions records meet
 };
 
 // A table's name in SQL, from its file's name: the base name lower-cased, every byte outside a-z, 0-9 and

@@ -1,0 +1,104 @@
+// The selection in the outputs that take it: the chosen fields in their order, the records by number
+// (deleted ones counted), the record number as a first column, conditions on values, and the messages
+// for what cannot be chosen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/file_builders.h"
+#include "support/fake_run.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::DbfBuilder;
+using testing::FakePlatform;
+using testing::RunFake;
+
+std::vector<std::uint8_t> People() {
+  return DbfBuilder()
+      .Field("NAME", 'C', 8)
+      .Field("AGE", 'N', 3)
+      .Field("BORN", 'D', 8)
+      .Field("OK", 'L', 1)
+      .Record({"Ann", "31", "19930101", "T"})
+      .Record({"Bob", "***", "19800505", "F"}, /*deleted=*/true)
+      .Record({"Cy", "7", "20170303", "?"})
+      .Record({"dora", "45", "19790909", "T"})
+      .Record({"Ed", "", "", "F"})
+      .Build();
+}
+
+testing::FakeRunResult RunOnPeople(const std::vector<std::string>& command) {
+  FakePlatform platform;
+  platform.AddFile("PEOPLE.DBF", People());
+  platform.AddFile("OTHER.DBF", DbfBuilder().Field("CITY", 'C', 5).Record({"Rome"}).Build());
+  return RunFake(platform, command);
+}
+
+TEST(SelectionOutput, FieldsRecordsAndNumbersInEveryExport) {
+  struct Case { std::vector<std::string> command; std::string output; };
+  const Case cases[] = {
+      {{"/csv", "/fields:ok,Name", "people"}, "OK,NAME\r\nT,Ann\r\n,Cy\r\nT,dora\r\nF,Ed\r\n"},
+      {{"/csv", "/fields:-age,-BORN,-ok", "people"}, "NAME\r\nAnn\r\nCy\r\ndora\r\nEd\r\n"},
+      // Records by their number in the file: record 2 is deleted, so it is counted but not written.
+      {{"/csv", "/fields:name", "/recs:2-3", "people"}, "NAME\r\nCy\r\n"},
+      {{"/csv", "/fields:name", "/recs:4-", "/del", "people"}, "_deleted,NAME\r\n,dora\r\n,Ed\r\n"},
+      {{"/csv", "/fields:name", "/first:2", "/del", "people"}, "_deleted,NAME\r\n,Ann\r\n*,Bob\r\n"},
+      {{"/csv", "/fields:name", "/last:2", "/recno", "people"}, "_recno,NAME\r\n4,dora\r\n5,Ed\r\n"},
+      {{"/json", "/fields:age", "/recno", "/recs:3", "people"}, "{\"_recno\":3,\"AGE\":7}\n"},
+      {{"/sqlite", "/fields:name", "/recno", "/last:1", "people"},
+       "BEGIN;\nCREATE TABLE \"people\" (\"_recno\" INTEGER, \"name\" TEXT);\nINSERT INTO \"people\" VALUES\n"
+       "('5','Ed');\nCOMMIT;\n"},
+      // Conditions: all must hold; an invalid stored value (AGE of record 2) never matches.
+      {{"/csv", "/fields:name", "/where:age>10", "/where:ok=t", "/del", "people"}, "_deleted,NAME\r\n,Ann\r\n,dora\r\n"},
+      {{"/csv", "/fields:name", "/where:age<>31", "/del", "people"}, "_deleted,NAME\r\n,Cy\r\n,dora\r\n"},
+      {{"/csv", "/fields:name", "/where:age=", "people"}, "NAME\r\nEd\r\n"},
+      {{"/csv", "/fields:name", "/where:born<1990-01-01", "people"}, "NAME\r\ndora\r\n"},
+      {{"/csv", "/fields:name", "/where:name=D*", "people"}, "NAME\r\ndora\r\n"},
+      {{"/csv", "/fields:name", "/where:name>=cy", "people"}, "NAME\r\nCy\r\ndora\r\nEd\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeRunResult result = RunOnPeople(c.command);
+    EXPECT_EQ(result.output, c.output) << c.command[1] << " " << c.command[2];
+    EXPECT_EQ(result.error, "") << c.command[1] << " " << c.command[2];
+    EXPECT_EQ(result.exitStatus, 0) << c.command[1] << " " << c.command[2];
+  }
+}
+
+TEST(SelectionOutput, TheCheckCountsOnlyWhatIsChosen) {
+  testing::FakeRunResult result = RunOnPeople({"/check", "/json", "/fields:age", "/where:ok=t", "people"});
+  EXPECT_NE(result.output.find("\"live\":2,\"deleted\":0,"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\"field\":\"AGE\""), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("\"field\":\"NAME\""), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\"minimum\":31,\"maximum\":45,"), std::string::npos) << result.output;
+}
+
+// What cannot be chosen: a malformed option before anything is read, a field a table lacks or a value its
+// field cannot hold for that table only (the run goes on), and a dump, which takes no selection yet.
+TEST(SelectionOutput, MessagesForWhatCannotBeChosen) {
+  struct Case { std::vector<std::string> command; std::string output; std::string error; };
+  const Case cases[] = {
+      {{"/csv", "/recs:9-3", "people"}, "", "vorn: /RECS:9-3: give the records as A-B, A-, -B or A (numbers from 1)\n"},
+      {{"/csv", "/where:age", "people"}, "",
+       "vorn: /WHERE:AGE: give FIELD=VALUE, FIELD<>VALUE, FIELD<VALUE, FIELD<=VALUE, FIELD>VALUE or FIELD>=VALUE\n"},
+      {{"/csv", "/first:x", "people"}, "", "vorn: /FIRST:X: give how many records, a number\n"},
+      {{"/csv", "/fields:city", "people", "other"}, "CITY\r\nRome\r\n",
+       "vorn: PEOPLE.DBF: /fields: the table has no field CITY; skipped\n"},
+      {{"/csv", "/where:age>ten", "people"}, "",
+       "vorn: PEOPLE.DBF: /where:AGE: TEN is no number, which the field holds; skipped\n"},
+      {{"/do", "/fields:name", "people"}, "",
+       "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose what /csv, /json, /sqlite, /pg and /check "
+       "write\n"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeRunResult result = RunOnPeople(c.command);
+    EXPECT_EQ(result.output, c.output) << c.command[1];
+    EXPECT_EQ(result.error, c.error) << c.command[1];
+    EXPECT_EQ(result.exitStatus, 2) << c.command[1];
+  }
+}
+
+}  // namespace
+}  // namespace vorn
