@@ -13,7 +13,7 @@ _vorn() {
   if ((i == COMP_CWORD)) && [[ $cur == [/-]* && $cur != */*/* ]]; then
     local options="/p /a /id /d /do /sdf /dlm /cp:437 /cp:850 /cp:852 /cp:857 /cp:865 /cp:866 /cp:1250
       /cp:1251 /cp:1252 /cp:1253 /cp:1254 /cp:1255 /cp:1256 /cp:1257 /cp:1258 /cp:utf8 /cp:latin1 /x /csv /json
-      /sqlite /pg /insert /table: /drop /append /blanknull /check /del /? /h"
+      /sqlite /pg /insert /table: /drop /append /blanknull /fields: /recs: /first: /last: /recno /where: /check /del /? /h"
     # Typed with "-", the same options with "-".
     [[ $cur == -* ]] && options=${options//\//-}
     mapfile -t COMPREPLY < <(compgen -W "$options --help --version --" -- "$cur")
