@@ -73,6 +73,8 @@ run_table() {  # run_table NAME [wide]
         "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
       # The floor of a layout: writing as many bytes as it writes (zeros, from user space), and copying its
       # very output through a pipe. An output larger than the table cannot reach the table's ratios.
+      # /check writes a page: cat of the table is its floor, printed above.
+      if [ "$args" = /check ]; then rm -f "$work/out"; continue; fi
       mv "$work/out" "$work/layout"
       bytes=$(stat -c %s "$work/layout")
       read -r fs _ < <(measure "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none)
@@ -95,6 +97,19 @@ run_table() {  # run_table NAME [wide]
       fi
     fi
   done
+  # Choosing: the last ten records (a seek, never a read of the rest), and two fields of every record.
+  local two
+  two=$(cd "$work" && "$vorn" /csv /first:0 "$name" | head -n 1 | cut -d, -f1,2 | tr -d '\r')
+  for args in "/csv /last:10" "/csv /fields:$two"; do
+    # shellcheck disable=SC2086
+    read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
+    if [ $smoke = 1 ]; then
+      printf '  vorn %-9s ran, %s KiB peak\n' "$args" "$kib"
+    else
+      printf '  vorn %-22s %8.3f s  %5.2f x cat  %6d KiB peak\n' "$args" "$s" "$(ratio "$s" "$cat_s")" "$kib"
+    fi
+  done
+  rm -f "$work/out"
   # The whole load into a private PostgreSQL server, where one can be started, beside pgdbf's.
   [ $smoke = 0 ] && [ "$kind" != wide ] && time_loads "$table"
   # Another exporter on the same table, where one is installed (Debian's pgdbf, which writes a psql script
