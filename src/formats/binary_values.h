@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "formats/dbf_table.h"
 
@@ -43,5 +44,12 @@ std::size_t BinaryTextWidth(BinaryType type);
 // number, the shortest digits that give the double back, four decimals, or YYYYMMDDhhmmss. Blank bytes, and
 // a DateTime of day 0 or a memo block 0 (no memo), give no text; a DateTime outside the years 1 to 9999 gives "*" in every column.
 std::size_t BinaryText(BinaryType type, std::span<const std::uint8_t> stored, char* out);
+
+// The text of a field's value from its stored bytes, written to `out` (room for BinaryTextWidth): none
+// when the bytes are fewer than the field's width (a record cut short by the end of the file).
+inline std::string_view BinaryFieldText(BinaryType type, std::string_view stored, std::uint32_t width, char* out) {
+  if (stored.size() != width) return {};
+  return {out, BinaryText(type, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, out)};
+}
 
 }  // namespace vorn

@@ -280,11 +280,7 @@ bool Meets(const Condition& condition, std::string_view stored, std::string_view
     }
     case ValueKind::Binary: {
       char buffer[32];
-      std::size_t length =
-          stored.size() == field.width
-              ? BinaryText(field.binary, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, buffer)
-              : 0;
-      std::string_view value(buffer, length);
+      std::string_view value = BinaryFieldText(field.binary, stored, field.width, buffer);
       bool blank = value.empty();
       if (condition.blankTest) return blank == (condition.comparison == Comparison::Equal);
       if (blank || value[0] == '*') return false;

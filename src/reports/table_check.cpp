@@ -485,11 +485,7 @@ class Checker {
 
   void Binary(FieldFindings& field, std::string_view stored, std::uint64_t number) {
     char text[32];
-    std::size_t length =
-        stored.size() == field.width
-            ? BinaryText(field.stored.binary, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text)
-            : 0;
-    std::string_view value(text, length);
+    std::string_view value = BinaryFieldText(field.stored.binary, stored, field.width, text);
     if (value.empty()) {
       ++field.blank;
       return;

@@ -305,11 +305,7 @@ class Exporter {
 
   char* Binary(char* at, const ExportField& field, std::string_view stored) {
     char text[32];
-    std::size_t length =
-        stored.size() == field.width
-            ? BinaryText(field.binary, {reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, text)
-            : 0;
-    std::string_view value(text, length);
+    std::string_view value = BinaryFieldText(field.binary, stored, field.width, text);
     if (IsDateTime(field.binary)) {
       if (value.size() != 14 || value[0] == '*') return Null(at);
       if constexpr (Format::kDateQuote != 0) *at++ = Format::kDateQuote;
