@@ -70,6 +70,7 @@ DumpOptions DumpOptionsOf(const RunOptions& options, const CodePage& codePage) {
   dump.layout = options.sdf ? RecordLayout::Sdf : options.delimited ? RecordLayout::Delimited : RecordLayout::Tabular;
   dump.delimiter = options.delimiter;
   dump.recordsOnly = options.dumpOnly;
+  dump.selection = options.selection;
   return dump;
 }
 
@@ -91,9 +92,14 @@ void ReportTable(Run& run) {
     notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
   ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
                        ReadingOf(run.options), notes);
-  if (run.options.dump)
-    DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath,
-                DumpOptionsOf(run.options, codePage));
+  if (run.options.dump) {
+    DumpOptions dump = DumpOptionsOf(run.options, codePage);
+    // Conditions compare a table's texts in its own code page, wherever the output goes.
+    if (!run.options.selection.conditions.empty()) dump.storedCodePage = TableCodePageOf(run, table, true).codePage;
+    dump.characters = &run.platform.characters;
+    if (!DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath, dump, run.terminal))
+      run.dataOutputFailed = true;
+  }
 }
 
 void ReportNtx(Run& run) {
@@ -350,10 +356,10 @@ int RunProgram(Run& run) {
         WriteProblem(run.writer, "usage: vorn /csv[c] | /json [/del] [/x] [/cp:NAME] [--] file...\n");
         run.dataOutputFailed = true;
       }
-      // The record dumps do not take a selection yet: refused rather than ignored.
-      if (run.options.selection.Selects() && !run.options.exportFormat && !run.options.check) {
-        WriteProblem(run.writer, "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose what /csv, /json, "
-                                 "/sqlite, /pg and /check write\n");
+      // Without records to write, a selection would do nothing: refused rather than ignored.
+      if (run.options.selection.Selects() && !run.options.exportFormat && !run.options.check && !run.options.dump) {
+        WriteProblem(run.writer, "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose the records of "
+                                 "/d, /do, /csv, /json, /sqlite, /pg and /check\n");
         run.dataOutputFailed = true;
         word = run.arguments.size() + 1;
       }

@@ -7,11 +7,16 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "formats/record_fields.h"
+#include "formats/record_selection.h"
+#include "reports/export_formats.h"
+#include "reports/record_walk.h"
+#include "text/export_text.h"
 #include "reports/record_layouts.h"
 #include "text/text.h"
 
@@ -310,9 +315,133 @@ void WriteRecords(LineWriter& writer, FileReader& records, const DbfTable& table
   }
 }
 
+// The fields of a selection as the dump lays them out: the record number first where asked ("Record#", as
+// wide as the last number), then the chosen fields in their order, the first holding the deletion flag.
+// `sources` gets where each one's bytes lie in the record (none for the record number).
+std::vector<DumpField> SelectedFields(const std::vector<DumpField>& all, const DbfTable& table,
+                                      const RecordSelection& selection, std::vector<const StoredField*>& sources,
+                                      const RecordFields& stored) {
+  std::vector<DumpField> fields;
+  auto widths = [](DumpField& field, std::size_t nameBytes) {
+    field.columnWidth = std::max<std::uint32_t>(field.shownWidth, static_cast<std::uint32_t>(nameBytes)) + 3;
+  };
+  if (selection.recordNumbers) {
+    DumpField number;
+    number.shownName = "Record#";
+    number.nameLength = number.shownName.size();
+    number.span = static_cast<std::uint32_t>(std::to_string(std::max<std::uint64_t>(selection.endIndex, 1)).size());
+    number.shownWidth = number.span;
+    fields.push_back(number);
+    sources.push_back(nullptr);
+  }
+  for (std::size_t index : selection.fields) {
+    DumpField field = all[index];
+    std::uint32_t flag = field.holdsFlag ? 1 : 0;
+    field.holdsFlag = false;
+    field.span -= flag;
+    field.shownWidth -= flag;
+    fields.push_back(field);
+    sources.push_back(&stored.fields[index]);
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i == 0) {
+      fields[0].holdsFlag = true;
+      ++fields[0].span;
+      ++fields[0].shownWidth;
+    }
+    std::size_t nameBytes = sources[i] == nullptr ? fields[i].shownName.size()
+                                                  : table.fields[selection.fields[i - (selection.recordNumbers ? 1 : 0)]].name.size();
+    widths(fields[i], nameBytes);
+  }
+  return fields;
+}
+
+// The dump of a selection: the records the exports would read (the walk), those that meet the conditions,
+// each laid out as a record of its own (the flag, the record number, the chosen fields' bytes) and written
+// by the layout as any record is. The copy costs a record's bytes, and only with a selection.
+template <typename Layout>
+void WriteSelectedRecords(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
+                          const DumpOptions& options, const RecordSelection& selection) {
+  std::vector<DumpField> all = DumpFields(writer, table, options.codePage, ShowsBinary(table, options));
+  RecordFields stored = RecordFieldsOf(table);
+  std::vector<const StoredField*> sources;
+  std::vector<DumpField> fields = SelectedFields(all, table, selection, sources, stored);
+  std::uint64_t recordSize = 0;
+  for (const DumpField& field : fields) recordSize += field.span;
+  std::uint64_t widestLine = WidestLine(fields, layout);
+  std::vector<char> laidOut(static_cast<std::size_t>(recordSize) + kBlock, ' ');
+
+  TerminalCharacters* terminal = writer.terminal;
+  std::unique_ptr<char[]> consoleLine;
+  if (terminal != nullptr)
+    consoleLine = std::make_unique<char[]>(static_cast<std::size_t>(writer.lineWidth) * kMaxCharacterBytes + kBlock);
+  std::optional<ExportText> text;
+  if (!selection.conditions.empty()) text.emplace(*options.characters, options.storedCodePage, false);
+  auto utf8 = [&](std::string_view bytes) { return Utf8Text(bytes, *text); };
+  LinesInPlace lines(writer);
+  layout.Heading(lines, fields, options.recordsOnly);
+  WalkRecords(
+      records, table,
+      [&](std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, auto& bytes) {
+        BeginRecord(layout, records, record);  // before the fields move the reader: the null flags
+        if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
+        char* at = laidOut.data();
+        *at++ = static_cast<char>(flag);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          std::uint32_t width = fields[i].span - (i == 0 ? 1 : 0);
+          if (sources[i] == nullptr) {
+            std::string digits = std::to_string(number);
+            std::memset(at, ' ', width - digits.size());
+            std::memcpy(at + width - digits.size(), digits.data(), digits.size());
+          } else {
+            std::string_view value = bytes(*sources[i]);
+            std::memcpy(at, value.data(), value.size());
+          }
+          at += width;
+        }
+        const char* laid = laidOut.data();
+        bool holdsNul = std::memchr(laid, 0, static_cast<std::size_t>(recordSize)) != nullptr;
+        if (terminal != nullptr) {
+          std::size_t room = lines.RoomOnNewLine();
+          ConsoleLine line{{*terminal, options.codePage, room, consoleLine.get()}};
+          WriteBufferedFields(fields, layout, laid, holdsNul, line);
+          lines.WholeLine(std::string_view(consoleLine.get(), static_cast<std::size_t>(line.out.at - consoleLine.get())),
+                          room - line.out.room);
+        } else if (widestLine > kMaxRoom) {
+          lines.NewLine();
+          RoomPerField line{lines};
+          WriteBufferedFields(fields, layout, laid, holdsNul, line);
+        } else {
+          lines.NewLine();
+          char* start = lines.Room(static_cast<std::size_t>(widestLine));
+          OneRoom line{{start}};
+          if (Layout::kRecordIsLine && !holdsNul) {
+            line.out.Copy(std::string_view(laid, static_cast<std::size_t>(recordSize)));
+          } else {
+            WriteBufferedFields(fields, layout, laid, holdsNul, line);
+          }
+          lines.Advance(static_cast<std::size_t>(line.out.at - start));
+        }
+        layout.LineEnd(lines);
+      },
+      selection.firstIndex, selection.endIndex);
+}
+
+// The records in the layout, or the selection's: a table of binary values read wide through the layout that
+// shows them.
+template <typename Layout>
+void WriteRecordsIn(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
+                    const DumpOptions& options, const RecordSelection* selection) {
+  if (selection != nullptr) {
+    WriteSelectedRecords(writer, records, table, layout, options, *selection);
+  } else {
+    WriteRecords(writer, records, table, layout, options);
+  }
+}
+
 template <typename Layout>
 void WriteRecordsOf(LineWriter& writer, FileReader& records, const DbfTable& table, const Layout& layout,
-                    const DumpOptions& options) {
+                    const DumpOptions& options, const RecordSelection* selection) {
   if (ShowsBinary(table, options)) {
     WithBinaryValues<Layout> binary{layout};
     RecordFields record = RecordFieldsOf(table);
@@ -321,33 +450,44 @@ void WriteRecordsOf(LineWriter& writer, FileReader& records, const DbfTable& tab
       binary.nullOffset = record.NullFlagsOffset();
       binary.nullWidth = record.NullFlagsWidth();
     }
-    WriteRecords(writer, records, table, binary, options);
+    WriteRecordsIn(writer, records, table, binary, options, selection);
   } else {
-    WriteRecords(writer, records, table, layout, options);
+    WriteRecordsIn(writer, records, table, layout, options, selection);
   }
 }
 
 }  // namespace
 
-void DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view foundName,
-                 std::string_view currentPath, const DumpOptions& options) {
+bool DumpRecords(LineWriter& writer, FileSystem& files, const DbfTable& table, std::string_view foundName,
+                 std::string_view currentPath, const DumpOptions& options, TerminalCharacters& names) {
   FileReader records;
   if (!OpenReader(records, files, currentPath)) {
     ReportWriter(writer, 2, "Error opening " + ShownName(writer, currentPath) + ".  Records not written.\r\n");
-    return;
+    return true;
+  }
+  std::optional<RecordSelection> selection;
+  if (options.selection.Selects()) {
+    ResolvedSelection resolved = ResolveSelection(options.selection, table, SpanOfRecords(records, table).count);
+    if (!resolved.problem.empty()) {
+      WriteProblem(writer, "vorn: " + names.Name(currentPath) + ": " + names.Name(resolved.problem) + "; skipped\n");
+      return false;
+    }
+    selection = resolved.selection;
   }
   ReportWriter(writer, 2, "");
   if (options.recordsOnly) ReportWriter(writer, 2, "DBF records for: " + ShownName(writer, foundName));
 
+  const RecordSelection* chosen = selection ? &*selection : nullptr;
   switch (options.layout) {
-    case RecordLayout::Tabular: WriteRecordsOf(writer, records, table, TabularLayout{}, options); break;
-    case RecordLayout::Sdf: WriteRecords(writer, records, table, SdfLayout{}, options); break;
+    case RecordLayout::Tabular: WriteRecordsOf(writer, records, table, TabularLayout{}, options, chosen); break;
+    case RecordLayout::Sdf: WriteRecordsOf(writer, records, table, SdfLayout{}, options, chosen); break;
     case RecordLayout::Delimited:
-      WriteRecordsOf(writer, records, table, DelimitedLayout{options.delimiter}, options);
+      WriteRecordsOf(writer, records, table, DelimitedLayout{options.delimiter}, options, chosen);
       break;
   }
 
   ReportWriter(writer, 2, "");
+  return true;
 }
 
 }  // namespace vorn

@@ -88,9 +88,11 @@ TEST(SelectionOutput, MessagesForWhatCannotBeChosen) {
        "vorn: PEOPLE.DBF: /fields: the table has no field CITY; skipped\n"},
       {{"/csv", "/where:age>ten", "people"}, "",
        "vorn: PEOPLE.DBF: /where:AGE: TEN is no number, which the field holds; skipped\n"},
-      {{"/do", "/fields:name", "people"}, "",
-       "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose what /csv, /json, /sqlite, /pg and /check "
-       "write\n"},
+      {{"/fields:name", "people"}, "",
+       "vorn: /fields:, /recs:, /first:, /last:, /recno and /where: choose the records of /d, /do, /csv, /json, "
+       "/sqlite, /pg and /check\n"},
+      {{"/do", "/fields:city", "people"}, "\r\n",
+       "vorn: PEOPLE.DBF: /fields: the table has no field CITY; skipped\n"},
   };
   for (const Case& c : cases) {
     testing::FakeRunResult result = RunOnPeople(c.command);
@@ -98,6 +100,47 @@ TEST(SelectionOutput, MessagesForWhatCannotBeChosen) {
     EXPECT_EQ(result.error, c.error) << c.command[1];
     EXPECT_EQ(result.exitStatus, 2) << c.command[1];
   }
+}
+
+// The record dumps lay out the chosen fields as a record of their own: the deletion flag before the first
+// shown, the record number first where asked (a column "Record#" in the tabular layout, a leading field in
+// SDF and delimited); the structure report still lists every field.
+TEST(SelectionOutput, TheDumpsShowTheChosenFieldsOfTheChosenRecords) {
+  struct Case { std::vector<std::string> command; std::string records; };
+  const Case cases[] = {
+      {{"/do", "/fields:ok,name", "/recs:2-3", "people"},
+       "\r\nOK   NAME       \r\n-------------\r\n*F   Bob        \r\n ?   Cy         \r\n"},
+      {{"/do", "/recno", "/fields:age", "/where:age>10", "people"},
+       "\r\nRecord#   AGE   \r\n-------------\r\n 1         31   \r\n 4         45   \r\n"},
+      {{"/do", "/sdf", "/recno", "/fields:name", "/last:2", "people"}, "\r\n 4dora    \r\n 5Ed      "},
+      {{"/do", "/dlm,", "/fields:name,born", "/where:name=c*", "people"}, "\r\n'Cy',20170303,"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeRunResult result = RunOnPeople(c.command);
+    EXPECT_NE(result.output.find(c.records), std::string::npos) << c.command[1] << "\n" << result.output;
+    EXPECT_EQ(result.exitStatus, 0) << c.command[1];
+  }
+  testing::FakeRunResult structure = RunOnPeople({"/d", "/fields:name", "people"});
+  EXPECT_NE(structure.output.find("   4      OK"), std::string::npos) << structure.output;
+  EXPECT_NE(structure.output.find("\r\nNAME        \r\n---------\r\n Ann        \r\n*Bob        \r\n"), std::string::npos)
+      << structure.output;
+}
+
+// On the console, and for a record wider than the read buffer (its fields read one by one), the same.
+TEST(SelectionOutput, TheDumpOnTheConsoleAndOfAVeryWideRecord) {
+  FakePlatform console;
+  console.characterDevice = true;
+  console.AddFile("PEOPLE.DBF", People());
+  std::string shown = RunFake(console, {"/do", "/fields:name", "/recno", "/last:1", "people"}).output;
+  EXPECT_NE(shown.find("\r\nRecord#   NAME       \r\n------------------\r\n 5        Ed         \r\n"), std::string::npos)
+      << shown;
+  DbfBuilder wide = DbfBuilder().Field("LONG", 'C', 70000).Field("N", 'N', 2);
+  wide.Record({std::string(69990, 'x') + "end", "1"}).Record({"short", "22"});
+  FakePlatform platform;
+  platform.AddFile("WIDE.DBF", wide.Build());
+  std::string output = RunFake(platform, {"/do", "/dlm,", "/fields:n", "/where:long=short", "wide"}).output;
+  EXPECT_NE(output.find("\r\n 22,\r\n"), std::string::npos) << output.substr(0, 200);
+  EXPECT_EQ(output.find(" 1,"), std::string::npos);
 }
 
 }  // namespace
