@@ -143,5 +143,24 @@ TEST(SelectionOutput, TheDumpOnTheConsoleAndOfAVeryWideRecord) {
   EXPECT_EQ(output.find(" 1,"), std::string::npos);
 }
 
+// /last: and /recs: seek to the first record they write: a few reads of the file however large it is.
+TEST(SelectionOutput, TheLastRecordsCostAFewReadsNotTheTable) {
+  DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 100).Field("N", 'N', 6);
+  for (int i = 1; i <= 40000; ++i) builder.Record({"name", std::to_string(i)});  // 4 MB
+  std::vector<std::uint8_t> table = builder.Build();
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"/csv", "/last:10", "big"},
+                                                  {"/do", "/sdf", "/recs:39990-39991", "big"},
+                                                  {"/check", "/json", "/last:3", "big"}}) {
+    FakePlatform platform;
+    platform.AddFile("BIG.DBF", table);
+    testing::FakeRunResult result = RunFake(platform, command);
+    EXPECT_EQ(result.exitStatus, 0) << command[1];
+    EXPECT_LT(platform.readCalls, 12u) << command[1];
+  }
+  FakePlatform platform;
+  platform.AddFile("BIG.DBF", table);
+  EXPECT_EQ(RunFake(platform, {"/csv", "/fields:n", "/last:2", "big"}).output, "N\r\n39999\r\n40000\r\n");
+}
+
 }  // namespace
 }  // namespace vorn
