@@ -2,9 +2,7 @@
 // export cut to the chosen columns and filtered to the chosen records, by record number and by conditions
 // a python script judges on the raw values of the fields dbfread's header reading gives.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,7 +21,6 @@ const std::string kWriters = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/wri
 // False when dbfread is missing, so the test skips.
 bool SelectedAlike(const std::string& directory, const std::string& table, const std::vector<std::string>& options,
                    const std::string& scratch) {
-  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   BinaryRun full;
   full.arguments = {"/csv", "/recno", "/del", table};
   full.directory = directory;
@@ -36,13 +33,11 @@ bool SelectedAlike(const std::string& directory, const std::string& table, const
   selected.directory = directory;
   selected.outputPath = scratch + "/selected.csv";
   EXPECT_EQ(RunBinary(selected).exitStatus, 0) << table << " " << options[0];
-  std::string command = std::string(python) + " " + VORN_SOURCE_DIR + "/tests/e2e/check_selection_with_dbfread.py " +
-                        directory + "/" + table + " " + full.outputPath + " " + selected.outputPath;
-  for (const std::string& option : options) command += " '" + option + "'";
-  int result = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(result)) << command;
-  if (WEXITSTATUS(result) == 77 || WEXITSTATUS(result) == 127) return false;
-  EXPECT_EQ(WEXITSTATUS(result), 0) << command;
+  std::vector<std::string> arguments = {directory + "/" + table, full.outputPath, selected.outputPath};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  int status = testing::RunPythonCheck("check_selection_with_dbfread.py", arguments);
+  if (status == 77) return false;
+  EXPECT_EQ(status, 0) << table << " " << options[0];
   return true;
 }
 

@@ -3,9 +3,7 @@
 // reads the fields as python3-dbfread gives them and judges every value by the same rules; and on the
 // writers' files, the check's invalid values are those the JSON export writes as null.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,27 +24,24 @@ const std::string kWriters = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/wri
 // Runs the program's check (and with `agree`, its JSON export) on `table` in `directory`, then the
 // script. False when dbfread is missing, so the test skips.
 bool CountedAlike(const std::string& directory, const std::string& table, bool agree, const std::string& scratch) {
-  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
   BinaryRun check;
   check.arguments = {"/check", "/json", table};
   check.directory = directory;
   check.outputPath = scratch + "/" + table + ".check";
   int status = RunBinary(check).exitStatus;
   EXPECT_TRUE(status == 0 || status == 2) << table;
-  std::string command = std::string(python) + " " + VORN_SOURCE_DIR + "/tests/e2e/check_table_with_dbfread.py " +
-                        directory + "/" + table + " " + check.outputPath;
+  std::vector<std::string> arguments = {directory + "/" + table, check.outputPath};
   if (agree) {
     BinaryRun json;
     json.arguments = {"/json", table};
     json.directory = directory;
     json.outputPath = scratch + "/" + table + ".json";
     RunBinary(json);
-    command += " --agree " + json.outputPath;
+    arguments.insert(arguments.end(), {"--agree", json.outputPath});
   }
-  int result = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(result)) << command;
-  if (WEXITSTATUS(result) == 77 || WEXITSTATUS(result) == 127) return false;
-  EXPECT_EQ(WEXITSTATUS(result), 0) << command;
+  int result = testing::RunPythonCheck("check_table_with_dbfread.py", arguments);
+  if (result == 77) return false;
+  EXPECT_EQ(result, 0) << table;
   return true;
 }
 

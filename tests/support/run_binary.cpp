@@ -111,6 +111,15 @@ std::pair<int, std::string> RunShell(const std::string& command) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+int RunPythonCheck(const std::string& script, const std::vector<std::string>& arguments) {
+  const char* python = std::getenv("VORN_PYTHON") != nullptr ? std::getenv("VORN_PYTHON") : "/usr/bin/python3";
+  std::string command = ShellQuoted(python) + " " + ShellQuoted(std::string(VORN_SOURCE_DIR) + "/tests/e2e/" + script);
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+  int status = std::system(command.c_str());
+  if (!WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 127 ? 77 : WEXITSTATUS(status);
+}
+
 std::string ShellQuoted(const std::string& word) {
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

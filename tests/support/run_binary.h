@@ -34,6 +34,11 @@ std::pair<int, std::string> RunShell(const std::string& command);
 // A word for the shell, in single quotes (a quote inside written '\'').
 std::string ShellQuoted(const std::string& word);
 
+// Runs one of the tests' python checkers (tests/e2e/SCRIPT) with the arguments, each quoted, by the python
+// of VORN_PYTHON (else /usr/bin/python3), its output shown as the test's. The checker's exit status, and 77
+// when the module it needs, or python itself, is missing: the test skips then.
+int RunPythonCheck(const std::string& script, const std::vector<std::string>& arguments);
+
 // A fresh, empty directory for one test, removed with everything in it when the object goes.
 struct TempDirectory {
   TempDirectory();
