@@ -180,6 +180,7 @@ ResolvedSelection ResolveSelection(const SelectionRequest& request, const DbfTab
   selection.firstIndex = first;
   selection.endIndex = std::min(end, records);
   selection.recordNumbers = request.recordNumbers;
+  if (record.nullFlags) selection.nullFlags = record.fields[*record.nullFlags];
   for (const TypedCondition& typed : request.conditions) {
     std::optional<std::size_t> index = FieldIndex(table, typed.field);
     std::string named = "/where:" + typed.field;

@@ -6,13 +6,19 @@
 // as invalid never matches one.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/dbf_table.h"
+#include "formats/field_values.h"
+#include "formats/null_flags.h"
 #include "formats/record_fields.h"
 
 namespace vorn {
@@ -64,6 +70,7 @@ struct RecordSelection {
   std::uint64_t endIndex = UINT64_MAX;  // ... up to this one
   bool recordNumbers = false;
   std::vector<Condition> conditions;
+  std::optional<StoredField> nullFlags;  // Visual FoxPro's _NullFlags, which conditions read first
 };
 
 // The selection of `request` for `table`, whose texts are stored in a code page that `toUtf8` converts
@@ -76,17 +83,33 @@ struct ResolvedSelection {
 ResolvedSelection ResolveSelection(const SelectionRequest& request, const DbfTable& table, std::uint64_t records);
 
 // Whether a record's values meet every condition; `bytes(stored)` gives a field's stored bytes, `utf8`
-// converts a stored text to UTF-8 (only called for a text with a byte above ASCII).
+// converts a stored text to UTF-8 (only called for a text with a byte above ASCII). A null value (Visual
+// FoxPro's null flags) is blank to FIELD= and FIELD<>, and meets no comparison.
 template <typename Bytes, typename ToUtf8>
-bool MeetsConditions(const std::vector<Condition>& conditions, Bytes& bytes, ToUtf8& utf8);
+bool MeetsConditions(const RecordSelection& selection, Bytes& bytes, ToUtf8& utf8);
 
 // One condition on one stored value, `text` the value's characters in UTF-8 when it is a text.
 bool Meets(const Condition& condition, std::string_view stored, std::string_view text);
 
 template <typename Bytes, typename ToUtf8>
-bool MeetsConditions(const std::vector<Condition>& conditions, Bytes& bytes, ToUtf8& utf8) {
-  for (const Condition& condition : conditions) {
+bool MeetsConditions(const RecordSelection& selection, Bytes& bytes, ToUtf8& utf8) {
+  if (selection.conditions.empty()) return true;
+  std::array<std::uint8_t, kLongestNullFlags> nulls;  // the first nullCount bytes are read
+  std::size_t nullCount = 0;
+  if (selection.nullFlags) {
+    std::string_view flags = bytes(*selection.nullFlags);
+    nullCount = std::min(flags.size(), nulls.size());
+    std::memcpy(nulls.data(), flags.data(), nullCount);  // the next field may reuse the view
+  }
+  std::span<const std::uint8_t> nullBits(nulls.data(), nullCount);
+  for (const Condition& condition : selection.conditions) {
+    if (IsNullBitSet(nullBits, condition.stored.nullBit)) {
+      if (!condition.blankTest || condition.comparison != Comparison::Equal) return false;
+      continue;
+    }
     std::string_view stored = bytes(condition.stored);
+    if (condition.stored.kind == ValueKind::VarText)
+      stored = VarTextValue(stored, IsNullBitSet(nullBits, condition.stored.lengthBit));
     std::string converted;
     std::string_view text = stored;
     if (condition.stored.kind == ValueKind::Text || condition.stored.kind == ValueKind::VarText) {

@@ -384,7 +384,7 @@ void WriteSelectedRecords(LineWriter& writer, FileReader& records, const DbfTabl
       records, table,
       [&](std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, auto& bytes) {
         BeginRecord(layout, records, record);  // before the fields move the reader: the null flags
-        if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
+        if (!MeetsConditions(selection, bytes, utf8)) return;
         char* at = laidOut.data();
         *at++ = static_cast<char>(flag);
         for (std::size_t i = 0; i < fields.size(); ++i) {

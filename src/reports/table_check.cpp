@@ -931,7 +931,7 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
     return WalkRecords(
         reader, table,
         [&](std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, auto& bytes) {
-          if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
+          if (!MeetsConditions(selection, bytes, utf8)) return;
           part.Record(flag, number, record, bytes);
         },
         first, end);

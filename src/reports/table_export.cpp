@@ -512,7 +512,7 @@ RecordsHeld ExportTable(DataOut& out, FileReader& records, const DbfTable& table
     held = WalkRecords(
         records, table,
         [&](std::uint8_t flag, std::uint64_t at, auto, auto& bytes) {
-          if (!MeetsConditions(selection.conditions, bytes, utf8)) return;
+          if (!MeetsConditions(selection, bytes, utf8)) return;
           auto numbered = [&](const auto& field) {
             if (field.offset != kRecordNumberOffset) return bytes(field);
             std::string digits = std::to_string(at);

@@ -162,5 +162,30 @@ TEST(SelectionOutput, TheLastRecordsCostAFewReadsNotTheTable) {
   EXPECT_EQ(RunFake(platform, {"/csv", "/fields:n", "/last:2", "big"}).output, "N\r\n39999\r\n40000\r\n");
 }
 
+// Visual FoxPro's null flags: a null value is blank to FIELD= and meets no comparison, whatever bytes it
+// left behind; a varchar is compared by the length its last byte keeps.
+TEST(SelectionOutput, ConditionsReadTheNullFlags) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x30)
+                                        .Backlink()
+                                        .Field("NAME", 'C', 4)
+                                        .Field("NOTE", 'V', 6)
+                                        .Field("_NullFlags", '0', 1)
+                                        .FieldFlags(0, 0x02)
+                                        .Record({"Ann", std::string("abcde") + '\x02', "\x02"})   // NOTE is "ab"
+                                        .Record({"Bob", "abcdef", "\x01"})                        // NAME is null
+                                        .Record({"", "ab", std::string(1, '\0')})
+                                        .Build();
+  auto names = [&](const std::string& condition) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", table);
+    return RunFake(platform, {"/csv", "/recno", "/fields:note", condition, "t"}).output;
+  };
+  EXPECT_EQ(names("/where:name="), "_recno,NOTE\r\n2,abcdef\r\n3,ab\r\n");
+  EXPECT_EQ(names("/where:name<>"), "_recno,NOTE\r\n1,ab\r\n");
+  EXPECT_EQ(names("/where:name<Z"), "_recno,NOTE\r\n1,ab\r\n3,ab\r\n");  // a blank text is the empty one
+  EXPECT_EQ(names("/where:note=ab"), "_recno,NOTE\r\n1,ab\r\n3,ab\r\n");
+}
+
 }  // namespace
 }  // namespace vorn
