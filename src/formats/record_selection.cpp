@@ -253,6 +253,7 @@ bool Meets(const Condition& condition, std::string_view stored, std::string_view
       std::string_view characters = WithoutTrailingBlanks(text);
       bool equal = condition.comparison == Comparison::Equal;
       if (condition.blankTest) return characters.empty() == equal;
+      if (characters.empty()) return false;  // a blank text is no value to compare, as a blank number
       if (condition.prefix) {
         std::string_view start = characters.substr(0, condition.value.size());
         return (start.size() == condition.value.size() && CompareFolded(start, condition.value) == 0) == equal;

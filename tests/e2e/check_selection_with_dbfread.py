@@ -58,6 +58,8 @@ def condition_holds(kind, raw, op, value, encoding):
         text = raw.rstrip(BLANKS).decode(encoding, errors="replace").upper()
         if equality and value == "":
             return (text == "") == want
+        if text == "":
+            return False  # a blank text is no value to compare
         if equality and value.endswith("*"):
             return text.startswith(value[:-1].upper()) == want
         typed = value.upper()

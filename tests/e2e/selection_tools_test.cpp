@@ -67,7 +67,8 @@ TEST(SelectionAgainstTools, ConditionsAsOgr2ogrFiltersTheTable) {
     // GDAL stops at a blank date ("Failed to parse date '' evaluating OGR WHERE expression"), where VORN
     // never matches one: no blank dates here.
     std::string born = std::to_string(1950 + i % 70) + "0" + std::to_string(1 + i % 9) + "15";
-    builder.Record({"N" + std::to_string(i), amount, std::to_string(i % 200 - 100), born, i % 2 == 0 ? "Smith" : "Jones"},
+    std::string code = i % 11 == 0 ? "" : i % 2 == 0 ? "Smith" : "Jones";  // GDAL reads a blank text as NULL
+    builder.Record({"N" + std::to_string(i), amount, std::to_string(i % 200 - 100), born, code},
                    i % 50 == 7);
   }
   directory.Write("bench.dbf", builder.Build());
@@ -82,6 +83,8 @@ TEST(SelectionAgainstTools, ConditionsAsOgr2ogrFiltersTheTable) {
       {"/where:code=Smith", "CODE = 'Smith'"},
       {"/where:code=sm*", "CODE ILIKE 'sm%'"},  // a prefix, case-blind
       {"/where:name>=N2", "NAME >= 'N2'"},
+      {"/where:code<>Smith", "CODE <> 'Smith'"},
+      {"/where:code<K", "CODE < 'K'"},
   };
   std::string path = ShellQuoted(directory.path + "/bench.dbf");
   for (const Case& c : cases) {

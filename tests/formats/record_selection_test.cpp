@@ -55,7 +55,8 @@ TEST(RecordSelection, ValuesComparedByTheirFieldsType) {
       {"L<>T", "X", false},         {"L=", " ", true},
       {"C=smith", "Smith     ", true},   {"C=SMITH", "  Smith   ", false}, {"C=SM*", "smithers  ", true},
       {"C<>SM*", "Jones     ", true},    {"C<M", "Lee       ", true},    {"C>m", "Lee       ", false},
-      {"C=", "          ", true},        {"C<>", "x         ", true},
+      {"C=", "          ", true},        {"C<>", "x         ", true},      {"C<M", "          ", false},
+      {"C<>x", "          ", false},       {"C<>SM*", "          ", false},
   };
   for (const Case& c : cases) {
     SelectionRequest request;

@@ -183,7 +183,7 @@ TEST(SelectionOutput, ConditionsReadTheNullFlags) {
   };
   EXPECT_EQ(names("/where:name="), "_recno,NOTE\r\n2,abcdef\r\n3,ab\r\n");
   EXPECT_EQ(names("/where:name<>"), "_recno,NOTE\r\n1,ab\r\n");
-  EXPECT_EQ(names("/where:name<Z"), "_recno,NOTE\r\n1,ab\r\n3,ab\r\n");  // a blank text is the empty one
+  EXPECT_EQ(names("/where:name<Z"), "_recno,NOTE\r\n1,ab\r\n");
   EXPECT_EQ(names("/where:note=ab"), "_recno,NOTE\r\n1,ab\r\n3,ab\r\n");
 }
 
