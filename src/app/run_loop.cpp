@@ -14,6 +14,7 @@
 #include "formats/ntx_header.h"
 #include "formats/record_fields.h"
 #include "formats/table_code_page.h"
+#include "formats/table_companions.h"
 #include "reports/index_reports.h"
 #include "reports/record_dump.h"
 #include "reports/structure_report.h"
@@ -80,6 +81,43 @@ std::string_view TypeName(const CurrentFile& current) {
   return current.recognised && row != nullptr ? row->typeName : std::string_view();
 }
 
+// A sibling's name as the notes show it: the table's stem, and the extension in the case of the table's own.
+std::string SiblingName(Run& run, std::string_view upperExtension) {
+  const CurrentFile& current = run.current;
+  std::string stem = Stem(current);
+  std::string_view tableExtension = std::string_view(current.foundName).substr(stem.size());
+  bool lower = std::any_of(tableExtension.begin(), tableExtension.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return ShownName(run.writer, stem + (lower ? ToLower(upperExtension) : std::string(upperExtension)));
+}
+
+// What the files beside a table say against its header, for the wider report: the index its header
+// promises or denies, and the shapes a shapefile's index counts against the table's records.
+void AddCompanionNotes(Run& run, const DbfTable& table, std::vector<std::string>& notes) {
+  PromisedIndex promised = PromisedIndexOf(table);
+  bool cdx = !SiblingPath(run, ".CDX").empty();
+  bool mdx = !SiblingPath(run, ".MDX").empty();
+  if (promised.cdx && !cdx)
+    notes.push_back("Note: the header says a structural index " + SiblingName(run, ".CDX") + " is beside the table; there is none.");
+  if (promised.mdx && !mdx)
+    notes.push_back("Note: the header says a production index " + SiblingName(run, ".MDX") + " is beside the table; there is none.");
+  if (promised.either && !cdx && !mdx)
+    notes.push_back("Note: the header says an index (" + SiblingName(run, ".CDX") + " or " + SiblingName(run, ".MDX") +
+                    ") is beside the table; there is none.");
+  if (cdx && !promised.cdx && !promised.either)
+    notes.push_back("Note: " + SiblingName(run, ".CDX") + " is beside the table, and its header says it has no structural index.");
+  if (mdx && !promised.mdx && !promised.either)
+    notes.push_back("Note: " + SiblingName(run, ".MDX") + " is beside the table, and its header says it has no production index.");
+  std::string shx = SiblingPath(run, ".SHX");
+  FileReader reader;
+  if (!shx.empty() && OpenReader(reader, run.platform.files, shx)) {
+    std::optional<std::uint64_t> shapes = ShapeCountOfShx(reader);
+    if (shapes && *shapes != table.header.recordCount)
+      notes.push_back("Note: " + ShownName(run.writer, shx.substr(run.current.directoryPart.size())) + " counts " +
+                      std::to_string(*shapes) + " shapes, the table " + std::to_string(table.header.recordCount) +
+                      " records.");
+  }
+}
+
 void ReportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
@@ -90,6 +128,7 @@ void ReportTable(Run& run) {
   std::vector<std::string> notes;
   if (!choice.cpgPath.empty())
     notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
+  if (run.options.allVersions) AddCompanionNotes(run, table, notes);
   ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
                        ReadingOf(run.options), notes);
   if (run.options.dump) {

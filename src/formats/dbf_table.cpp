@@ -22,6 +22,7 @@ DbfHeader ReadDbfHeader(FileReader& file) {
   header.headerLength = Uint16At(block, kDbfHeaderLengthOffset);
   header.recordLength = Uint16At(block, kDbfRecordLengthOffset);
   header.languageDriver = block[kDbfLanguageDriverOffset];
+  header.tableFlags = block[kDbfTableFlagsOffset];
   return header;
 }
 

@@ -43,6 +43,7 @@ constexpr std::size_t kDbfRecordCountOffset = 4;
 constexpr std::size_t kDbfHeaderLengthOffset = 8;
 constexpr std::size_t kDbfRecordLengthOffset = 10;
 constexpr std::size_t kDbfFirstReservedOffset = 12;
+constexpr std::size_t kDbfTableFlagsOffset = 28;
 constexpr std::size_t kDbfLanguageDriverOffset = 29;
 constexpr std::size_t kDbfLastReservedOffset = 31;
 
@@ -95,6 +96,7 @@ struct DbfHeader {
   std::uint16_t headerLength = 0;
   std::uint16_t recordLength = 0;
   std::uint8_t languageDriver = 0;
+  std::uint8_t tableFlags = 0;  // byte 28: the index (and memo, container) the table has, by its family
 };
 
 struct FieldDescriptor {
