@@ -12,9 +12,11 @@
 // (.fpt)" (Visual FoxPro documentation); dbfread's memo.py, whose readings the tests compare with.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,5 +57,21 @@ struct MemoLookup {
   std::string problem;
 };
 MemoLookup FindMemo(MemoFile& memo, std::uint64_t block);
+
+// Calls visit(bytes, last) with the memo's bytes in order, in pieces of at most `most` bytes taken from the
+// reader's buffer, `last` true for its final piece; stops when visit answers false, or where the memo file
+// ends early (it has shrunk since the memo was found). Memory stays one buffer for a memo of any length.
+template <typename Visit>
+void ForEachMemoPiece(FileReader& reader, const MemoPlace& place, std::size_t most, Visit&& visit) {
+  SeekTo(reader, place.offset);
+  std::uint64_t left = place.length;
+  while (left > 0) {
+    std::span<const std::uint8_t> piece = PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, most)));
+    if (piece.empty()) return;
+    SkipBytes(reader, piece.size());
+    left -= piece.size();
+    if (!visit(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()), left == 0)) return;
+  }
+}
 
 }  // namespace vorn

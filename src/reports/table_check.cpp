@@ -594,18 +594,12 @@ class Checker {
     }
     FileReader& reader = memos_.file->reader;
     MemoPlace place = *lookup.place;
-    SeekTo(reader, place.offset);
-    std::uint64_t left = place.length;
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
     std::string carry;
     std::size_t characters = 0;
     bool undefined = false, nul = false, nulPending = false;
     std::string shown;
-    while (left > 0) {
-      std::span<const std::uint8_t> piece =
-          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kMemoPiece)));
-      if (piece.empty()) break;  // the memo file has shrunk
-      std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
+    ForEachMemoPiece(reader, place, kMemoPiece, [&](std::string_view bytes, bool last) {
       if (shown.size() <= kShownBytes) shown.append(bytes.substr(0, kShownBytes + 1 - shown.size()));
       hash = DistinctSketch::HashOf(bytes) ^ (hash * 0x9E3779B97F4A7C15ULL + 1);
       if (field.facts == Facts::Text) {
@@ -618,13 +612,12 @@ class Checker {
           }
         }
         carry.append(bytes);
-        std::size_t whole = left == piece.size() ? carry.size() : measure_.WholeCharacters(carry);
+        std::size_t whole = last ? carry.size() : measure_.WholeCharacters(carry);
         characters += measure_.Characters(std::string_view(carry).substr(0, whole), undefined);
         carry.erase(0, whole);
       }
-      SkipBytes(reader, piece.size());
-      left -= piece.size();
-    }
+      return true;
+    });
     if (!carry.empty()) characters += measure_.Characters(carry, undefined);
     if (field.facts == Facts::Text && (nul || undefined)) {
       --field.filled;

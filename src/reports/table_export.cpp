@@ -390,28 +390,19 @@ class Exporter {
     if (quotes) Put(Format::kTextOpen);
     // A character cut by the end of a piece is held back for the next.
     std::string carry;
-    SeekTo(reader, place.offset);
-    std::uint64_t left = place.length;
-    while (left > 0) {
-      std::span<const std::uint8_t> piece =
-          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
-      if (piece.empty()) break;  // the memo file has shrunk
-      SkipBytes(reader, piece.size());
-      left -= piece.size();
-      std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
-      if (std::string_view held = HeldText(field, bytes); held.size() < bytes.size()) {
-        bytes = held;  // the memo ends at its NUL
-        left = 0;
-      }
+    ForEachMemoPiece(reader, place, kPiece<Format>, [&](std::string_view bytes, bool last) {
+      std::string_view held = HeldText(field, bytes);
+      bool cut = held.size() < bytes.size();  // the memo ends at its NUL
       if (format_.ByteWise()) {
-        Pieces(bytes, false);
-        continue;
+        Pieces(held, false);
+        return !cut;
       }
-      carry.append(bytes);
-      std::size_t complete = left == 0 ? carry.size() : text_.WholeCharacters(carry);
+      carry.append(held);
+      std::size_t complete = last || cut ? carry.size() : text_.WholeCharacters(carry);
       Pieces(text_.Convert(std::string_view(carry).substr(0, complete)), true);
       carry.erase(0, complete);
-    }
+      return !cut;
+    });
     if (!carry.empty()) Pieces(text_.Convert(carry), true);
     if (quotes) Put(Format::kTextClose);
   }
@@ -419,17 +410,12 @@ class Exporter {
   // A binary memo as a database's hex literal, its bytes as they are, in pieces.
   void HexMemo(FileReader& reader, const MemoPlace& place) {
     Put(Format::kHexOpen);
-    SeekTo(reader, place.offset);
-    std::uint64_t left = place.length;
-    while (left > 0) {
-      std::span<const std::uint8_t> piece =
-          PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
-      if (piece.empty()) break;  // the memo file has shrunk
-      SkipBytes(reader, piece.size());
-      left -= piece.size();
-      char* start = out_.Room(piece.size() * 2);
+    ForEachMemoPiece(reader, place, kPiece<Format>, [&](std::string_view bytes, bool) {
+      char* start = out_.Room(bytes.size() * 2);
+      std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       out_.Advance(static_cast<std::size_t>(HexBytes(start, piece) - start));
-    }
+      return true;
+    });
     Put(Format::kHexClose);
   }
 
@@ -448,22 +434,16 @@ class Exporter {
       return Format::kQuoting == Quoting::Always;
     } else {
       if (place.length == 0) return false;
-      SeekTo(reader, place.offset);
-      std::uint64_t left = place.length;
-      bool first = true;
+      bool first = true, quoted = false;
       char last = 0;
-      while (left > 0) {
-        std::span<const std::uint8_t> piece =
-            PeekBytes(reader, static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece<Format>)));
-        if (piece.empty()) break;
-        std::string_view bytes(reinterpret_cast<const char*>(piece.data()), piece.size());
-        if (first && format_.QuotedEdge(bytes.front())) return true;
+      ForEachMemoPiece(reader, place, kPiece<Format>, [&](std::string_view bytes, bool) {
+        quoted = (first && format_.QuotedEdge(bytes.front())) ||
+                 std::any_of(bytes.begin(), bytes.end(), [&](char c) { return format_.QuotedByte(c); });
         first = false;
-        if (std::any_of(bytes.begin(), bytes.end(), [&](char c) { return format_.QuotedByte(c); })) return true;
         last = bytes.back();
-        SkipBytes(reader, piece.size());
-        left -= piece.size();
-      }
+        return !quoted;
+      });
+      if (quoted) return true;
       return format_.QuotedEdge(last);
     }
   }
