@@ -25,9 +25,10 @@ FileKind AskForFileType(Run& run, std::string_view wideType) {
   screen.ShowCursor();
   FileKind kind = FileKind::NotRecognised;
   if (UpperKey(screen.WaitKey(skip)) == 'N') {
-    std::string type = "What type of should " + path + " be dumped as (" + KindChoices() + ")? ";
+    Recognition recognition = run.options.allVersions ? Recognition::Wide : Recognition::Plain;
+    std::string type = "What type of should " + path + " be dumped as (" + KindChoices(recognition) + ")? ";
     ConsoleWrite(run, "\r\n" + type);
-    kind = KindOfLetter(UpperKey(screen.WaitKey(type)));
+    kind = KindOfLetter(UpperKey(screen.WaitKey(type)), recognition);
   }
   screen.HideCursor();
   ConsoleWrite(run, "\r\n");

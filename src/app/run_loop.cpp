@@ -156,6 +156,14 @@ void ReportIdx(Run& run) {
                   IndexCodePage(run));
 }
 
+void ReportCdx(Run& run) {
+  ReportCdxIndex(run.writer, run.current.file, TypeName(run.current), run.current.foundName, IndexCodePage(run));
+}
+
+void ReportMdx(Run& run) {
+  ReportMdxIndex(run.writer, run.current.file, TypeName(run.current), run.current.foundName, IndexCodePage(run));
+}
+
 // The report of each kind of the kind table; null for a kind that has none.
 struct KindReport {
   FileKind kind;
@@ -163,7 +171,8 @@ struct KindReport {
 };
 constexpr KindReport kKindReports[] = {
     {FileKind::Dbf, ReportTable}, {FileKind::Ntx, ReportNtx}, {FileKind::Ndx, ReportNdx},
-    {FileKind::Fdx, nullptr},     {FileKind::Idx, ReportIdx},
+    {FileKind::Fdx, nullptr},     {FileKind::Idx, ReportIdx}, {FileKind::Cdx, ReportCdx},
+    {FileKind::Mdx, ReportMdx},
 };
 constexpr bool EveryKindHasItsReportRow() {
   if (std::size(kKindReports) != kFileKinds.size()) return false;

@@ -6,7 +6,9 @@
 
 #include "formats/dbf_table.h"
 #include "formats/dbf_versions.h"
+#include "formats/cdx_index.h"
 #include "formats/idx_header.h"
+#include "formats/mdx_index.h"
 
 namespace vorn {
 
@@ -37,8 +39,12 @@ bool IsIdx(FileReader& file) {
 // A file that both wider index tests take is read as an IDX, whose test is the stricter.
 bool IsLaterNdx(FileReader& file) {
   std::array<std::uint8_t, kCompactIdxHeaderSize> start = ReadStartBlock<kCompactIdxHeaderSize>(file);
-  return IsLaterNdxIndex(start, file.size) && !IsIdxIndex(start, file.size);
+  return IsLaterNdxIndex(start, file.size) && !IsIdxIndex(start, file.size) && !IsCdxIndex(file) &&
+         !IsMdxIndex(file);
 }
+
+bool IsCdx(FileReader& file) { return IsCdxIndex(file); }
+bool IsMdx(FileReader& file) { return IsMdxIndex(file); }
 
 }  // namespace file_kinds
 
@@ -52,6 +58,9 @@ Identification Identified(const FileKindRow& row, FileReader& file, Recognition 
 }  // namespace
 
 Identification IdentifyFile(FileReader& file, Recognition recognition) {
+  if (recognition == Recognition::Wide)
+    for (const FileKindRow& row : kFileKinds)
+      if (row.widePrecedes && row.wideTest(file)) return Identified(row, file, recognition);
   std::array<std::uint8_t, kIdentifiedBytes> start = ReadStartBlock<kIdentifiedBytes>(file);
   for (const FileKindRow& row : kFileKinds) {
     if (row.test == nullptr || file.size < row.sizeNeeded || !row.test(start)) continue;
@@ -59,7 +68,7 @@ Identification IdentifyFile(FileReader& file, Recognition recognition) {
   }
   if (recognition == Recognition::Plain) return {};
   for (const FileKindRow& row : kFileKinds)
-    if (row.wideTest != nullptr && row.wideTest(file)) return Identified(row, file, recognition);
+    if (row.wideTest != nullptr && !row.widePrecedes && row.wideTest(file)) return Identified(row, file, recognition);
   return {};
 }
 
@@ -69,15 +78,16 @@ const FileKindRow* KindRow(FileKind kind) {
   return nullptr;
 }
 
-FileKind KindOfLetter(char letter) {
+FileKind KindOfLetter(char letter, Recognition recognition) {
   for (const FileKindRow& row : kFileKinds)
-    if (row.letter == letter) return row.kind;
+    if (row.letter == letter && (!row.askedOnlyWide || recognition == Recognition::Wide)) return row.kind;
   return FileKind::NotRecognised;
 }
 
-std::string KindChoices() {
+std::string KindChoices(Recognition recognition) {
   std::string choices;
   for (const FileKindRow& row : kFileKinds) {
+    if (row.askedOnlyWide && recognition != Recognition::Wide) continue;
     if (!choices.empty()) choices += ", ";
     choices += row.questionWord;
   }

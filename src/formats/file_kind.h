@@ -4,7 +4,8 @@
 // a new kind is a decoder, a report and a row.
 //
 // The plain tests run in the table's order and the first that holds decides; with /x, when none holds, the
-// wider tests run in the same order.
+// wider tests run in the same order. Under /x the wider tests of the kinds marked widePrecedes run first of
+// all.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@
 
 namespace vorn {
 
-enum class FileKind { Dbf, Ntx, Ndx, Fdx, Idx, NotRecognised };
+enum class FileKind { Dbf, Ntx, Ndx, Fdx, Idx, Cdx, Mdx, NotRecognised };
 
 struct FileKindRow {
   FileKind kind;
@@ -33,6 +34,10 @@ struct FileKindRow {
   // The note /x lists for a file of the kind, when it is not typeNote (a table's version); null for none.
   std::string_view (*wideNote)(FileReader& file);
   bool wideOnly;  // reported only under /x, even when the user names it
+  bool askedOnlyWide;  // offered at the type question only under /x
+  // Under /x its wider test runs before the plain tests: its header can pass an older kind's plain test (an
+  // MDX's passes the NDX test's few checks) and is better told by its own.
+  bool widePrecedes;
 };
 
 namespace file_kinds {
@@ -40,16 +45,24 @@ bool IsAnyTable(FileReader& file);
 std::string_view TableVersionNote(FileReader& file);
 bool IsIdx(FileReader& file);
 bool IsLaterNdx(FileReader& file);
+bool IsCdx(FileReader& file);
+bool IsMdx(FileReader& file);
 }  // namespace file_kinds
 
-inline constexpr std::array<FileKindRow, 5> kFileKinds = {{
+inline constexpr std::array<FileKindRow, 7> kFileKinds = {{
     {FileKind::Dbf, 'D', "Dbf", "DBF", "file", 64, IsDbfTable, file_kinds::IsAnyTable, file_kinds::TableVersionNote,
-     false},
-    {FileKind::Ntx, 'T', "nTx", "NTX", "(Clipper index)", 628, IsNtxIndex, nullptr, nullptr, false},
-    {FileKind::Ndx, 'N', "Ndx", "NDX", "(dBase III index)", 25, IsNdxIndex, file_kinds::IsLaterNdx, nullptr, false},
-    {FileKind::Fdx, 'F', "Fdx", "", "", 0, nullptr, nullptr, nullptr, false},
+     false, false, false},
+    {FileKind::Ntx, 'T', "nTx", "NTX", "(Clipper index)", 628, IsNtxIndex, nullptr, nullptr, false, false, false},
+    {FileKind::Ndx, 'N', "Ndx", "NDX", "(dBase III index)", 25, IsNdxIndex, file_kinds::IsLaterNdx, nullptr, false,
+     false, false},
+    {FileKind::Fdx, 'F', "Fdx", "", "", 0, nullptr, nullptr, nullptr, false, false, false},
     // Recognised by content only by the wider tests; its labels show only then.
-    {FileKind::Idx, 'I', "Idx", "IDX", "(FoxPro index)", 0, nullptr, file_kinds::IsIdx, nullptr, true},
+    {FileKind::Idx, 'I', "Idx", "IDX", "(FoxPro index)", 0, nullptr, file_kinds::IsIdx, nullptr, true, false, false},
+    // The compound kinds: only /x knows them, at the question too.
+    {FileKind::Cdx, 'C', "Cdx", "CDX", "(FoxPro compound index)", 0, nullptr, file_kinds::IsCdx, nullptr, true, true,
+     true},
+    {FileKind::Mdx, 'M', "Mdx", "MDX", "(dBASE production index)", 0, nullptr, file_kinds::IsMdx, nullptr, true,
+     true, true},
 }};
 
 // Plain: the plain tests of the table. Wide: when none holds, also the wider tests.
@@ -66,10 +79,10 @@ Identification IdentifyFile(FileReader& file, Recognition recognition = Recognit
 // The row of a kind; null for NotRecognised.
 const FileKindRow* KindRow(FileKind kind);
 
-// The kind a letter names (upper case); NotRecognised for any other.
-FileKind KindOfLetter(char letter);
+// The kind a letter names (upper case) at the question as `recognition` asks it; NotRecognised for any other.
+FileKind KindOfLetter(char letter, Recognition recognition = Recognition::Plain);
 
-// The kinds as the type question offers them: "Dbf, nTx, Ndx, Fdx, Idx".
-std::string KindChoices();
+// The kinds as the type question offers them: "Dbf, nTx, Ndx, Fdx, Idx", and under /x the compound kinds.
+std::string KindChoices(Recognition recognition = Recognition::Plain);
 
 }  // namespace vorn

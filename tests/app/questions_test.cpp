@@ -48,6 +48,32 @@ TEST(Unrecognised, AnswersChooseTheReport) {
   }
 }
 
+// The compound kinds are offered, and taken, only under /x; without it their letters skip the file.
+TEST(Unrecognised, CompoundKindsAreAnswersOnlyUnderTheWiderRecognition) {
+  struct Case { bool wide; int letter; const char* reportStart; };
+  const Case cases[] = {
+      {true, 'c', "\r\n\r\n name :  STRANGE.BIN\r\nBlocks   :  1 of 512 bytes\r\nTags     :  0"},
+      {true, 'M', "\r\n\r\n name :  STRANGE.BIN\r\nTable    :  "},
+      {false, 'c', nullptr},
+      {false, 'm', nullptr},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.AddFile("STRANGE.BIN", std::vector<std::uint8_t>(700, 0xEE));
+    platform.keys = {'n', c.letter};
+    std::vector<std::string> arguments = {"strange.bin"};
+    if (c.wide) arguments.insert(arguments.begin(), "/x");
+    testing::FakeRunResult result = RunFake(platform, arguments);
+    std::string choices = c.wide ? "(Dbf, nTx, Ndx, Fdx, Idx, Cdx, Mdx)? " : "(Dbf, nTx, Ndx, Fdx, Idx)? ";
+    EXPECT_NE(result.screen.find("be dumped as " + choices), std::string::npos) << result.screen;
+    if (c.reportStart == nullptr) {
+      EXPECT_BYTES("\r\n", result.output) << c.letter;
+    } else {
+      EXPECT_TRUE(result.output.starts_with(c.reportStart)) << char(c.letter) << result.output;
+    }
+  }
+}
+
 TEST(Unrecognised, ReportedTableDumpsToo) {
   FakePlatform platform;
   std::vector<std::uint8_t> table = fixtures::DbfBuilder().Field("NAME", 'C', 4).Record({"ANNA"}).Version(0x83).Build();

@@ -106,3 +106,150 @@ TEST(IndexReports, TwoInARowStandApartByTwoEmptyLines) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+std::string CompoundReport(const fixtures::Bytes& file, const std::string& name) {
+  FakePlatform platform;
+  platform.AddFile(name, file);
+  return testing::RunFake(platform, {"/x", name}).output;
+}
+
+fixtures::CdxTagSpec CdxTag(const std::string& name, const std::string& key, const std::string& condition = "") {
+  fixtures::CdxTagSpec tag;
+  tag.name = name;
+  tag.keyExpression = key;
+  tag.forExpression = condition;
+  return tag;
+}
+
+const std::string kCdxHeading = "Tag         Length  Unique     Order       Key\r\n";
+
+TEST(CdxReport, TagsInDirectoryOrderWithTheirKinds) {
+  fixtures::CdxSpec spec;
+  spec.tags = {CdxTag("NAME", "UPPER(NAME)"), CdxTag("ACTIVE", "NAME", "!DELETED()"), CdxTag("ID", "ID"),
+               CdxTag("BORN", "DTOS(BORN)")};
+  spec.tags[0].keyLength = 20;
+  spec.tags[2].candidate = true;
+  spec.tags[3].unique = true;
+  spec.tags[3].descending = true;
+  spec.tags[3].keyLength = 8;
+  fixtures::Bytes file = fixtures::BuildCdx(spec);
+  EXPECT_BYTES("\r\n\r\nCDX name :  TEST.CDX\r\nBlocks   :  " + std::to_string(file.size() / 512) +
+                   " of 512 bytes\r\nTags     :  4\r\n\r\n" + kCdxHeading +
+                   "ACTIVE          10             Ascending   NAME\r\n"
+                   "                                           FOR !DELETED()\r\n"
+                   "BORN             8  Unique     Descending  DTOS(BORN)\r\n"
+                   "ID              10  Candidate  Ascending   ID\r\n"
+                   "NAME            20             Ascending   UPPER(NAME)\r\n"
+                   "\r\n",
+               CompoundReport(file, "TEST.CDX"));
+}
+
+// Each damage is a line of its own, the tags before it still shown; none reads outside the file or loops.
+TEST(CdxReport, DamagedDirectoriesAndTagsAreTold) {
+  fixtures::CdxSpec two;
+  two.tags = {CdxTag("ALPHA", "A"), CdxTag("BETA", "B")};
+  fixtures::Bytes file = fixtures::BuildCdx(two);
+  std::size_t leaf = fixtures::CdxFirstLeafOffset(two);
+  std::string rows = "ALPHA           10             Ascending   A\r\nBETA            10             Ascending   B\r\n";
+  auto head = [&](std::size_t bytes, int tags) {
+    return "\r\n\r\nCDX name :  TEST.CDX\r\nBlocks   :  " + std::to_string(bytes / 512) + " of 512 bytes\r\nTags     :  " +
+           std::to_string(tags) + "\r\n";
+  };
+  // A leaf whose right sibling is itself.
+  fixtures::Bytes loop = file;
+  loop[leaf] = 2;
+  for (int i = 0; i < 4; ++i) loop[leaf + 8 + i] = static_cast<std::uint8_t>(leaf >> (8 * i));
+  EXPECT_BYTES(head(loop.size(), 2) + "\r\n" + kCdxHeading + rows +
+                   "\r\nNote: the tag directory loops; the tags above are the ones read.\r\n\r\n",
+               CompoundReport(loop, "TEST.CDX"));
+  // The second tag's header past the end of the file.
+  fixtures::Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(fixtures::CdxTagHeaderOffset(two, 1) + 600));
+  EXPECT_BYTES(head(cut.size(), 2) + "\r\n" + kCdxHeading + rows.substr(0, rows.find("BETA")) +
+                   "BETA        its header at offset " + std::to_string(fixtures::CdxTagHeaderOffset(two, 1)) +
+                   " lies outside the file.\r\n\r\n",
+               CompoundReport(cut, "TEST.CDX"));
+  // A leaf claiming more keys than it can hold.
+  fixtures::Bytes crowded = file;
+  crowded[leaf + 2] = 200;
+  EXPECT_BYTES(head(crowded.size(), 0) +
+                   "\r\nNote: a leaf of the tag directory holds more keys than fit in it; no tag is read.\r\n\r\n",
+               CompoundReport(crowded, "TEST.CDX"));
+  // No tags at all.
+  fixtures::CdxSpec none;
+  fixtures::Bytes empty = fixtures::BuildCdx(none);
+  EXPECT_BYTES(head(empty.size(), 0) + "\r\n", CompoundReport(empty, "TEST.CDX"));
+}
+
+fixtures::MdxTagSpec MdxTag(const std::string& name, const std::string& key, char type, std::uint16_t length) {
+  fixtures::MdxTagSpec tag;
+  tag.name = name;
+  tag.keyExpression = key;
+  tag.keyType = type;
+  tag.keyLength = length;
+  return tag;
+}
+
+const std::string kMdxHeading = "Tag         Type  Length  Unique     Order       Key\r\n";
+
+TEST(MdxReport, TagsWithTypesAndForExpressions) {
+  fixtures::MdxSpec spec;
+  spec.tags = {MdxTag("NAME", "UPPER(NAME)", 'C', 20), MdxTag("AMOUNT", "AMOUNT", 'N', 12),
+               MdxTag("BORN", "BORN", 'D', 8)};
+  spec.tags[1].descending = true;
+  spec.tags[1].unique = true;
+  spec.tags[2].forExpression = ".NOT. DELETED()";
+  EXPECT_BYTES("\r\n\r\nMDX name :  PEOPLE.MDX\r\nTable    :  PEOPLE\r\nBlock    :  1024 bytes\r\nTags     :  3\r\n\r\n" +
+                   kMdxHeading +
+                   "NAME        C         20             Ascending   UPPER(NAME)\r\n"
+                   "AMOUNT      N         12  Unique     Descending  AMOUNT\r\n"
+                   "BORN        D          8             Ascending   BORN\r\n"
+                   "                                                 FOR .NOT. DELETED()\r\n"
+                   "\r\n",
+               CompoundReport(fixtures::BuildMdx(spec), "PEOPLE.MDX"));
+}
+
+TEST(MdxReport, NoTagsAllTagsAndATagOutsideTheFile) {
+  std::string head = "\r\n\r\nMDX name :  PEOPLE.MDX\r\nTable    :  PEOPLE\r\nBlock    :  1024 bytes\r\nTags     :  ";
+  fixtures::MdxSpec spec;
+  EXPECT_BYTES(head + "0\r\n\r\n", CompoundReport(fixtures::BuildMdx(spec), "PEOPLE.MDX"));
+  std::string rows;
+  for (int n = 1; n <= 47; ++n) {
+    std::string name = "TAG" + std::to_string(n);
+    spec.tags.push_back(MdxTag(name, "NAME", 'C', 10));
+    rows += name + std::string(10 - name.size(), ' ') + "  C         10             Ascending   NAME\r\n";
+  }
+  fixtures::Bytes all = fixtures::BuildMdx(spec);
+  EXPECT_BYTES(head + "47\r\n\r\n" + kMdxHeading + rows + "\r\n", CompoundReport(all, "PEOPLE.MDX"));
+  // The last tag's header page cut off.
+  fixtures::Bytes cut(all.begin(), all.end() - 1024);
+  std::string lastRow = "TAG47       C         10             Ascending   NAME\r\n";
+  EXPECT_BYTES(head + "47\r\n\r\n" + kMdxHeading + rows.substr(0, rows.size() - lastRow.size()) +
+                   "TAG47       its header at page " + std::to_string((2048 + 46 * 1024) / 512) +
+                   " lies outside the file.\r\n\r\n",
+               CompoundReport(cut, "PEOPLE.MDX"));
+}
+
+TEST(CompoundKinds, NamedOnlyUnderTheWiderRecognition) {
+  fixtures::CdxSpec cdx;
+  cdx.tags = {CdxTag("NAME", "NAME")};
+  fixtures::MdxSpec mdx;
+  mdx.tags = {MdxTag("NAME", "NAME", 'C', 10)};
+  auto listing = [&](std::vector<std::string> arguments) {
+    FakePlatform platform;
+    platform.AddFile("A.CDX", fixtures::BuildCdx(cdx));
+    platform.AddFile("B.MDX", fixtures::BuildMdx(mdx));
+    return testing::RunFake(platform, arguments).output;
+  };
+  std::string wide = listing({"/x", "/id", "*.*"});
+  EXPECT_NE(wide.find("A.CDX            CDX (FoxPro compound index)\r\n"), std::string::npos) << wide;
+  EXPECT_NE(wide.find("B.MDX            MDX (dBASE production index)\r\n"), std::string::npos) << wide;
+  std::string plain = listing({"/id", "*.*"});
+  EXPECT_EQ(plain.find("CDX ("), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("MDX ("), std::string::npos) << plain;
+}
+
+}  // namespace
+}  // namespace vorn

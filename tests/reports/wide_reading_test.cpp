@@ -92,12 +92,14 @@ TEST(WideReading, FilesThatAreNoTableStayUnrecognised) {
       testing::AsBytes(text), testing::AsBytes("0" + text), std::vector<std::uint8_t>(2048, 0),
       // A dBASE III memo file: its first block number, then zeros.
       [] { std::vector<std::uint8_t> memo(1024, 0); memo[0] = 3; return memo; }(),
-      BuildIdx(Idx(true, false, false, 10, "NAME", "", true)),  // a CDX's header is no IDX
   };
   for (const std::vector<std::uint8_t>& file : files) {
     std::string listing = Output("F.DAT", file, {"/x", "/id", "f.dat"});
     EXPECT_EQ(listing.find("F.DAT  "), std::string::npos) << listing;
   }
+  // A CDX's header is no IDX: it is the compound kind's.
+  std::string listing = Output("F.DAT", BuildIdx(Idx(true, false, false, 10, "NAME", "", true)), {"/x", "/id", "f.dat"});
+  EXPECT_NE(listing.find("F.DAT            CDX (FoxPro compound index)"), std::string::npos) << listing;
 }
 
 TEST(WideReading, Dbase7DescriptorsWithLongNames) {

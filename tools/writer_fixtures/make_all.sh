@@ -27,3 +27,9 @@ rm -rf "$npm_dir"
 printf 'NAME,QTY,PRICE,BORN\nJones,42,1815.12,1990-03-15\n"O\x27Brien, a",-7,0.5,\nZo\xc3\xab,0,-3.25,2024-02-29\n' > lo_table.csv
 soffice --headless --convert-to dbf lo_table.csv >/dev/null
 fpc -o/tmp/make_tdbf "$here/make_tdbf.pas" >/dev/null && /tmp/make_tdbf .
+# Production indexes, with TDbf's own reading of them beside each (tests/fixtures/indexes).
+fpc -o/tmp/make_tdbf_mdx "$here/make_tdbf_mdx.pas" >/dev/null && fpc -o/tmp/read_tdbf_mdx "$here/read_tdbf_mdx.pas" >/dev/null
+for level in db4:4 db7:7 fox:25; do
+  /tmp/make_tdbf_mdx "$out/../indexes/" "tdbf_${level%%:*}.dbf" "${level##*:}" 0
+  /tmp/read_tdbf_mdx "$out/../indexes/tdbf_${level%%:*}.dbf" > "$out/../indexes/tdbf_${level%%:*}.tdbf.txt"
+done
