@@ -8,6 +8,7 @@
 #include "app/usage.h"
 #include "formats/dbf_table.h"
 #include "formats/dbf_versions.h"
+#include "formats/foxpro_tables.h"
 #include "formats/idx_header.h"
 #include "formats/memo_file.h"
 #include "formats/ndx_header.h"
@@ -203,17 +204,21 @@ void TellSkipped(Run& run, std::string_view path, std::string_view problem) {
 }
 
 // The memo file beside the table: the same name with .fpt (FoxPro and Visual FoxPro) or .dbt, found
-// case-blind; the other extension is tried too, as writers do not always follow the version byte.
+// case-blind; the other extension is tried too, as writers do not always follow the version byte. Visual
+// FoxPro's own tables (a form's .scx) have a memo file of their own extension (.sct), of FoxPro's form.
 MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   MemoSource source;
   if (!HasMemoFields(table)) return source;
   const CurrentFile& current = run.current;
   std::string stem = Stem(current);
   std::array<std::string_view, 2> extensions = MemoExtensionsFor(table.header.version);
+  const FoxProTableKind* foxProKind = FoxProTableKindOf(current.foundName);
+  if (foxProKind != nullptr) extensions = {foxProKind->memoExtension, kFoxProMemoExtension};
   for (std::string_view extension : extensions) {
     std::string path = SiblingPath(run, extension);
     if (path.empty()) continue;
-    if (!OpenMemoFile(memo, run.platform.files, path, extension == kFoxProMemoExtension)) {
+    bool foxProForm = extension == kFoxProMemoExtension || (foxProKind != nullptr && extension == foxProKind->memoExtension);
+    if (!OpenMemoFile(memo, run.platform.files, path, foxProForm)) {
       source.missing = "its memo file " + run.terminal.Name(path) + " cannot be opened";
       return source;
     }
@@ -323,6 +328,9 @@ void HandleFile(Run& run, std::string_view name) {
       IdentifyFile(current.file, run.options.allVersions ? Recognition::Wide : Recognition::Plain);
   current.kind = identification.kind;
   current.typeNote = identification.typeNote;
+  // The wider listing names what a Visual FoxPro table of its own holds, as its extension says.
+  if (run.options.allVersions && current.kind == FileKind::Dbf)
+    if (const FoxProTableKind* foxProKind = FoxProTableKindOf(name)) current.typeNote = foxProKind->typeNote;
   current.recognised = current.kind != FileKind::NotRecognised;
   if (!current.recognised) {
     if (!run.options.autoSkip) {

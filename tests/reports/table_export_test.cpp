@@ -443,3 +443,49 @@ TEST(TableExport, TheLaterOfTheLayoutOptionsWins) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A FoxPro memo file of 64-byte blocks holding one text memo at block 8.
+std::vector<std::uint8_t> FptWithOneMemo(const std::string& text) {
+  std::vector<std::uint8_t> fpt(512, 0);
+  fpt[3] = 10;  // the next free block
+  fpt[7] = 64;  // blocks of 64 bytes
+  std::vector<std::uint8_t> block = {0, 0, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(text.size())};
+  block.insert(block.end(), text.begin(), text.end());
+  fpt.insert(fpt.end(), block.begin(), block.end());
+  fpt.resize(640, 0);
+  return fpt;
+}
+
+// Visual FoxPro's own tables keep their memos in a file of their own extension: a form's in its .sct.
+TEST(TableExport, FoxProFormsAndReportsReadTheirOwnMemoFiles) {
+  std::vector<std::uint8_t> table = DbfBuilder().Version(0x30).FieldOffsets().Field("NAME", 'C', 6)
+                                        .Field("METHODS", 'M', 4).Record({"form1", fixtures::LittleEndianText(8, 4)})
+                                        .Build();
+  for (auto [tableName, memoName] : {std::pair{"FORM.SCX", "FORM.SCT"}, std::pair{"rep.frx", "rep.frt"},
+                                     std::pair{"APP.DBC", "APP.DCT"}}) {
+    Export csv = Exported({{tableName, table}, {memoName, FptWithOneMemo("PROCEDURE Init")},
+                           {std::string(tableName).substr(0, std::string(tableName).find('.')) + ".FPT",
+                            FptWithOneMemo("not this one")}},
+                          {"/csv", tableName});
+    EXPECT_EQ(csv.output, "NAME,METHODS\r\nform1,PROCEDURE Init\r\n") << tableName;
+    EXPECT_EQ(csv.error, "") << tableName;
+  }
+  Export missing = Exported({{"FORM.SCX", table}}, {"/csv", "form.scx"});
+  EXPECT_EQ(missing.error, "vorn: FORM.SCX: no memo file FORM.SCT beside it\n");
+}
+
+TEST(TableExport, TheWiderListingNamesFoxProsOwnTables) {
+  std::vector<std::uint8_t> table = DbfBuilder().Version(0x30).Field("NAME", 'C', 6).Record({"x"}).Build();
+  Export listing = Exported({{"FORM.SCX", table}, {"LIB.vcx", table}, {"MENU.MNX", table}, {"PLAIN.DBF", table}},
+                            {"/x", "/id", "*.*"});
+  EXPECT_NE(listing.output.find("FORM.SCX         DBF (Visual FoxPro form)\r\n"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("LIB.vcx          DBF (Visual FoxPro class library)\r\n"), std::string::npos);
+  EXPECT_NE(listing.output.find("MENU.MNX         DBF (Visual FoxPro menu)\r\n"), std::string::npos);
+  EXPECT_NE(listing.output.find("PLAIN.DBF        DBF (Visual FoxPro)\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
