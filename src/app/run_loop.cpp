@@ -92,7 +92,8 @@ std::string SiblingName(Run& run, std::string_view upperExtension) {
 }
 
 // What the files beside a table say against its header, for the wider report: the index its header
-// promises or denies, and the shapes a shapefile's index counts against the table's records.
+// promises or denies, a Visual FoxPro table's memo file and container flag, and the shapes a shapefile's
+// index counts against the table's records.
 void AddCompanionNotes(Run& run, const DbfTable& table, std::vector<std::string>& notes) {
   PromisedIndex promised = PromisedIndexOf(table);
   bool cdx = !SiblingPath(run, ".CDX").empty();
@@ -108,6 +109,23 @@ void AddCompanionNotes(Run& run, const DbfTable& table, std::vector<std::string>
     notes.push_back("Note: " + SiblingName(run, ".CDX") + " is beside the table, and its header says it has no structural index.");
   if (mdx && !promised.mdx && !promised.either)
     notes.push_back("Note: " + SiblingName(run, ".MDX") + " is beside the table, and its header says it has no production index.");
+  VisualFoxProFlags flags = VisualFoxProFlagsOf(table);
+  if (IsVisualFoxProVersion(table.header.version)) {
+    const FoxProTableKind* kind = FoxProTableKindOf(run.current.foundName);
+    std::string_view memoExtension = kind != nullptr ? kind->memoExtension : kFoxProMemoExtension;
+    bool memo = !SiblingPath(run, memoExtension).empty();
+    if (flags.memo && !memo)
+      notes.push_back("Note: the header says the table has a memo file " + SiblingName(run, memoExtension) +
+                      "; there is none beside it.");
+    if (!flags.memo && memo)
+      notes.push_back("Note: " + SiblingName(run, memoExtension) +
+                      " is beside the table, and its header says it has no memo field.");
+    bool containerName = kind != nullptr && kind->extension == ".DBC";
+    if (flags.container && !containerName)
+      notes.push_back("Note: the header says the table is a database container, and its name is not a .dbc's.");
+    if (!flags.container && containerName)
+      notes.push_back("Note: the table is named as a database container, and its header says it is none.");
+  }
   std::string shx = SiblingPath(run, ".SHX");
   FileReader reader;
   if (!shx.empty() && OpenReader(reader, run.platform.files, shx)) {

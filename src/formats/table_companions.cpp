@@ -22,6 +22,14 @@ PromisedIndex PromisedIndexOf(const DbfTable& table) {
   return promised;
 }
 
+VisualFoxProFlags VisualFoxProFlagsOf(const DbfTable& table) {
+  VisualFoxProFlags flags;
+  if (!IsVisualFoxProVersion(table.header.version)) return flags;
+  flags.memo = (table.header.tableFlags & 0x02) != 0;
+  flags.container = (table.header.tableFlags & 0x04) != 0;
+  return flags;
+}
+
 std::optional<std::uint64_t> ShapeCountOfShx(FileReader& shx) {
   constexpr std::size_t kHeaderSize = 100;
   std::array<std::uint8_t, 28> start{};

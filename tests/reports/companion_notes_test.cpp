@@ -44,6 +44,12 @@ TEST(CompanionNotes, TheIndexTheHeaderPromisesAndTheShapesBesideIt) {
       {0x03, 0x01, {}, "Note: the header says an index (T.CDX or T.MDX) is beside the table; there is none."},
       {0x03, 0x00, {"T.MDX"}, "Note: T.MDX is beside the table, and its header says it has no production index."},
       {0x03, 0x00, {}, ""},
+      {0x30, 0x02, {}, "Note: the header says the table has a memo file T.FPT; there is none beside it."},
+      {0x30, 0x02, {"T.FPT"}, ""},
+      {0x30, 0x00, {"t.fpt"}, "Note: T.FPT is beside the table, and its header says it has no memo field."},
+      {0x30, 0x04, {}, "Note: the header says the table is a database container, and its name is not a .dbc's."},
+      {0x30, 0x07, {"T.CDX", "T.FPT"}, "Note: the header says the table is a database container, and its name is not a .dbc's."},
+      {0xF5, 0x02, {}, ""},  // byte 28 of a FoxPro 2 table says nothing of memos
   };
   for (const Case& c : cases) {
     DbfBuilder builder = DbfBuilder().Version(c.version).Field("N", 'N', 2).Record({"1"}).WithByte(28, c.flags);
@@ -63,6 +69,17 @@ TEST(CompanionNotes, TheIndexTheHeaderPromisesAndTheShapesBesideIt) {
     FakePlatform plain;
     plain.AddFile("T.DBF", builder.Build());
     EXPECT_EQ(RunFake(plain, {"/d", "t"}).output.find("Note: "), std::string::npos);
+  }
+  // A container's own name: its memo file is a .dct.
+  for (std::uint8_t flags : {0x06, 0x02}) {
+    FakePlatform platform;
+    platform.AddFile("APP.DBC", DbfBuilder().Version(0x30).Field("N", 'N', 2).Backlink().WithByte(28, flags).Build());
+    platform.AddFile("APP.DCT", std::vector<std::uint8_t>(512, 0));
+    std::string output = RunFake(platform, {"/x", "/d", "app.dbc"}).output;
+    bool noted = output.find("Note: the table is named as a database container, and its header says it is none.\r\n") !=
+                 std::string::npos;
+    EXPECT_EQ(noted, flags == 0x02) << output;
+    EXPECT_EQ(output.find("memo"), std::string::npos) << output;
   }
   std::vector<std::uint8_t> table = DbfBuilder().Field("N", 'N', 2).Record({"1"}).Record({"2"}).Build();
   for (std::uint32_t shapes : {2u, 3u}) {
