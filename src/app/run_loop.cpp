@@ -51,11 +51,27 @@ std::string SiblingPath(Run& run, std::string_view extension) {
 }
 
 // The code page a table's texts are shown in on a terminal. Only a terminal needs it, so redirected output
-// looks for the .cpg file only when asked to.
-TableCodePage TableCodePageOf(Run& run, const DbfTable& table, bool evenRedirected) {
-  if (!run.options.codePage && run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}};
-  return ChooseTableCodePage(run.options.codePage, table.header.languageDriver, run.platform.files,
-                             run.options.codePage ? std::string() : SiblingPath(run, ".CPG"), run.platform.characters);
+// looks for the .cpg file only when asked to. `byTexts`: when nothing names a code page, the texts' bytes
+// choose between UTF-8 and the DOS console's (the wider reading and the exports).
+TableCodePage TableCodePageOf(Run& run, const DbfTable& table, bool evenRedirected, bool byTexts) {
+  if (!run.options.codePage && run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}, {}};
+  std::string cpg = run.options.codePage ? std::string() : SiblingPath(run, ".CPG");
+  TableCodePage choice = ChooseTableCodePage(run.options.codePage, table.header.languageDriver, run.platform.files,
+                                             cpg, run.platform.characters);
+  if (byTexts && !run.options.codePage && cpg.empty() && table.header.languageDriver == 0) {
+    StoredTextBytes bytes = ClassifyStoredTexts(run.current.file, table);
+    if (bytes != StoredTextBytes::Ascii) choice.chosenByTexts = bytes;
+    if (bytes == StoredTextBytes::Utf8) choice.codePage = *CodePageOfOption("utf8");
+  }
+  return choice;
+}
+
+// The wider report's note on a code page the texts chose.
+std::string TextsChoiceNote(const TableCodePage& choice) {
+  if (choice.chosenByTexts == StoredTextBytes::Utf8)
+    return "Note: nothing names the table's code page, and its texts are valid UTF-8: they are read as UTF-8.";
+  return "Note: nothing names the table's code page, and its texts are not UTF-8: they are read as code page " +
+         DosCodePage().name.substr(2) + ".";
 }
 
 // Index key expressions have no code page of their own.
@@ -142,18 +158,20 @@ void ReportTable(Run& run) {
   DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
   // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
   // redirected output still holds the stored bytes.
-  TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions);
+  TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions, run.options.allVersions);
   CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
   std::vector<std::string> notes;
   if (!choice.cpgPath.empty())
     notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
+  if (choice.chosenByTexts) notes.push_back(TextsChoiceNote(choice));
   if (run.options.allVersions) AddCompanionNotes(run, table, notes);
   ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
                        ReadingOf(run.options), notes);
   if (run.options.dump) {
     DumpOptions dump = DumpOptionsOf(run.options, codePage);
     // Conditions compare a table's texts in its own code page, wherever the output goes.
-    if (!run.options.selection.conditions.empty()) dump.storedCodePage = TableCodePageOf(run, table, true).codePage;
+    if (!run.options.selection.conditions.empty())
+      dump.storedCodePage = TableCodePageOf(run, table, true, run.options.allVersions).codePage;
     dump.characters = &run.platform.characters;
     if (!DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath, dump, run.terminal))
       run.dataOutputFailed = true;
@@ -270,7 +288,7 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
 void ExportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  TableCodePage choice = TableCodePageOf(run, table, true);
+  TableCodePage choice = TableCodePageOf(run, table, true, true);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);
@@ -296,7 +314,7 @@ void ExportTable(Run& run) {
 void CheckTableFile(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  TableCodePage choice = TableCodePageOf(run, table, true);
+  TableCodePage choice = TableCodePageOf(run, table, true, true);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, false);

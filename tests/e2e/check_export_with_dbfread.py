@@ -16,6 +16,7 @@ import sys
 
 try:
     import dbfread
+    from check_table_with_dbfread import texts_are_utf8
 except ImportError:
     sys.exit(77)
 
@@ -70,11 +71,7 @@ def main():
     if sys.argv[2] == "--rows":
         return check_rows(sys.argv[1], sys.argv[3])
     table_path, csv_path, json_path = sys.argv[1:4]
-    with open(table_path, "rb") as f:
-        driver = f.read(32)[29]
-    # VORN reads a table without a language driver byte (and without a .cpg file) in code page 437.
-    encoding = None if driver else "cp437"
-    table = dbfread.DBF(table_path, encoding=encoding, ignore_missing_memofile=True, load=True)
+    table = read_table(table_path)
     version = table.header.dbversion
     fields = [f for f in table.fields if f.type != "0"]
     problems = []
@@ -101,7 +98,9 @@ def main():
 def read_table(table_path):
     with open(table_path, "rb") as f:
         driver = f.read(32)[29]
-    encoding = None if driver else "cp437"
+    # VORN reads a table without a language driver byte (and without a .cpg file) in UTF-8 when its texts
+    # are valid UTF-8, else in code page 437.
+    encoding = None if driver else ("utf-8" if texts_are_utf8(table_path) else "cp437")
     return dbfread.DBF(table_path, encoding=encoding, ignore_missing_memofile=True, load=True)
 
 

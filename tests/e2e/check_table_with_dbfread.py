@@ -27,9 +27,37 @@ EXPONENT = re.compile(rb"[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?\d+")
 BLANKS = b" \0"
 
 
+def texts_are_utf8(path):
+    """Whether the character fields of the records in the table's first MiB of records (deleted or not)
+    hold bytes of 0x80 and above, and every field that does decodes as UTF-8."""
+    table = dbfread.DBF(path, raw=True, load=False, ignore_missing_memofile=True, encoding="latin-1")
+    length = max(table.header.recordlen, 1)
+    wanted = min(table.header.numrecords, max((1 << 20) // length, 1))
+    texts, offset = [], 1
+    for field in table.fields:
+        if field.type == "C":
+            texts.append((offset, field.length))
+        offset += field.length
+    high = False
+    with open(path, "rb") as f:
+        f.seek(table.header.headerlen)
+        for _ in range(wanted):
+            record = f.read(length)
+            for start, width in texts:
+                raw = record[start:start + width]
+                if max(raw, default=0) < 0x80:
+                    continue
+                high = True
+                try:
+                    raw.decode("utf-8")
+                except UnicodeDecodeError:
+                    return False
+    return high
+
+
 def encoding_of(path):
-    """The table's code page as VORN chooses it: a .cpg file's UTF-8, else the language driver's, else the
-    DOS code page 437."""
+    """The table's code page as VORN chooses it: a .cpg file's UTF-8, else the language driver's, else
+    UTF-8 when its texts are, else the DOS code page 437."""
     cpg = os.path.splitext(path)[0] + ".cpg"
     for name in (cpg, cpg.upper()):
         if os.path.exists(name):
@@ -39,6 +67,8 @@ def encoding_of(path):
                 return "utf-8"
     with open(path, "rb") as f:
         ldid = f.read(32)[29]
+    if not ldid and not any(os.path.exists(name) for name in (cpg, cpg.upper())) and texts_are_utf8(path):
+        return "utf-8"
     try:
         return guess_encoding(ldid) if ldid else "cp437"
     except LookupError:

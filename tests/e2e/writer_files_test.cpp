@@ -79,15 +79,18 @@ TEST(WriterFiles, EveryTableAndIndexIsRecognisedAndNothingElse) {
 }
 
 TEST(WriterFiles, TheWritersHeadersAgreeWithTheirFiles) {
-  // xbase64 stores every field width as 0 on 64-bit machines, and python3-dbf leaves a Visual FoxPro
-  // table's memo flag unset: their tables are the ones with a note.
-  for (const char* table : {"lo_table", "npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
+  // xbase64 stores every field width as 0 on 64-bit machines, python3-dbf leaves a Visual FoxPro table's
+  // memo flag unset, and LibreOffice writes UTF-8 without naming it: their tables are the ones with a note.
+  for (const char* table : {"npm_db3", "npm_vfp", "ogr_pts", "ogr_table", "pl_db3", "pl_db3memo",
                             "pl_db4memo", "pl_fox", "pl_longname", "py_clp", "py_db3", "py_db3memo", "py_fp",
                             "shp_pts", "shp_table", "xlsx_table"}) {
     std::string report = Output({"/x", table});
     EXPECT_EQ(report.find("Note:"), std::string::npos) << report;
   }
   EXPECT_NE(Output({"/x", "xb_db3"}).find("\r\nNote: the record length is 46, the fields take 1 with the deletion flag."),
+            std::string::npos);
+  EXPECT_NE(Output({"/x", "lo_table"}).find("\r\nNote: nothing names the table's code page, and its texts are valid "
+                                            "UTF-8: they are read as UTF-8."),
             std::string::npos);
   std::string vfp = Output({"/x", "py_vfp"});
   EXPECT_NE(vfp.find("\r\nNote: py_vfp.fpt is beside the table, and its header says it has no memo field."),

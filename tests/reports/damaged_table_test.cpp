@@ -74,7 +74,8 @@ TEST(DamagedTable, ATableCutInsideABufferLoadGivesExactlyTheRecordsReadBefore) {
   // then cut to 100 records; what the load holds is written, the record it cut is not, and nothing after.
   constexpr int kRecords = 20000;
   constexpr std::size_t kWholeInLoad = 65536 / 7;  // 9,362
-  DbfBuilder builder = DbfBuilder().Field("N", 'C', 6);
+  // A table that names its code page, so no read looks at its texts before the records are written.
+  DbfBuilder builder = DbfBuilder().LanguageDriver(0x03).Field("N", 'C', 6);
   auto number = [](int i) {
     std::string text = std::to_string(i);
     return std::string(6 - text.size(), '0') + text;

@@ -143,20 +143,27 @@ TEST(SelectionOutput, TheDumpOnTheConsoleAndOfAVeryWideRecord) {
   EXPECT_EQ(output.find(" 1,"), std::string::npos);
 }
 
-// /last: and /recs: seek to the first record they write: a few reads of the file however large it is.
+// /last: and /recs: seek to the first record they write: a few reads of the file however large it is. A
+// table that names no code page costs its first MiB more, whose texts choose one (16 reads of 64 KiB).
 TEST(SelectionOutput, TheLastRecordsCostAFewReadsNotTheTable) {
-  DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 100).Field("N", 'N', 6);
-  for (int i = 1; i <= 40000; ++i) builder.Record({"name", std::to_string(i)});  // 4 MB
-  std::vector<std::uint8_t> table = builder.Build();
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"/csv", "/last:10", "big"},
-                                                  {"/do", "/sdf", "/recs:39990-39991", "big"},
-                                                  {"/check", "/json", "/last:3", "big"}}) {
-    FakePlatform platform;
-    platform.AddFile("BIG.DBF", table);
-    testing::FakeRunResult result = RunFake(platform, command);
-    EXPECT_EQ(result.exitStatus, 0) << command[1];
-    EXPECT_LT(platform.readCalls, 12u) << command[1];
+  for (std::uint8_t driver : {0x03, 0x00}) {
+    DbfBuilder builder = DbfBuilder().LanguageDriver(driver).Field("NAME", 'C', 100).Field("N", 'N', 6);
+    for (int i = 1; i <= 40000; ++i) builder.Record({"name", std::to_string(i)});  // 4 MB
+    std::vector<std::uint8_t> table = builder.Build();
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"/csv", "/last:10", "big"},
+                                                    {"/do", "/sdf", "/recs:39990-39991", "big"},
+                                                    {"/check", "/json", "/last:3", "big"}}) {
+      FakePlatform platform;
+      platform.AddFile("BIG.DBF", table);
+      testing::FakeRunResult result = RunFake(platform, command);
+      EXPECT_EQ(result.exitStatus, 0) << command[1];
+      bool readsTexts = driver == 0 && command[0] != "/do";
+      EXPECT_LT(platform.readCalls, readsTexts ? 12u + 17u : 12u) << command[1] << " " << int(driver);
+    }
   }
+  DbfBuilder builder = DbfBuilder().Field("NAME", 'C', 100).Field("N", 'N', 6);
+  for (int i = 1; i <= 40000; ++i) builder.Record({"name", std::to_string(i)});
+  std::vector<std::uint8_t> table = builder.Build();
   FakePlatform platform;
   platform.AddFile("BIG.DBF", table);
   EXPECT_EQ(RunFake(platform, {"/csv", "/fields:n", "/last:2", "big"}).output, "N\r\n39999\r\n40000\r\n");

@@ -1,0 +1,24 @@
+// What the bytes of a table's texts say of their code page when nothing names one: GIS writers, LibreOffice
+// and much published data write UTF-8 and leave the language driver byte 0. Texts whose bytes of 0x80 and
+// above all form valid UTF-8 sequences are almost surely UTF-8: in a DOS or Windows code page, accented
+// letters and box-drawing characters seldom fall into those patterns.
+#pragma once
+
+#include <cstdint>
+
+#include "bytes/file_reader.h"
+#include "formats/dbf_table.h"
+
+namespace vorn {
+
+enum class StoredTextBytes {
+  Ascii,  // no byte of 0x80 or above: every code page reads them alike
+  Utf8,   // such bytes, all in valid UTF-8 sequences
+  Other,  // such bytes, not all UTF-8
+};
+
+// The character fields of the records in the first `limit` bytes of records. A sequence may not run from
+// one field into the next. Leaves the reader's position where it was.
+StoredTextBytes ClassifyStoredTexts(FileReader& file, const DbfTable& table, std::uint64_t limit = 1 << 20);
+
+}  // namespace vorn
