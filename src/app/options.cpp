@@ -185,6 +185,8 @@ Applied ApplyOption(Run& run, const std::string& option) {
     options.blankNull = true;
   } else if (option == "INSERT") {
     options.insertRows = true;
+  } else if (option == "SHORT") {
+    options.shortNames = true;
   } else if (option == "?" || option == "H") {
     ShowUsage(run);
     return Applied::Stop;

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/questions.h"
 #include "app/usage.h"
+#include "formats/database_container.h"
 #include "formats/dbf_table.h"
 #include "formats/dbf_versions.h"
 #include "formats/foxpro_tables.h"
@@ -153,9 +154,83 @@ void AddCompanionNotes(Run& run, const DbfTable& table, std::vector<std::string>
   }
 }
 
+// The file `path` names relative to the table's directory, its last part found case-blind; empty when there
+// is none. Only a relative path is followed: a table's bytes never lead outside its own folder tree's form.
+std::string FileBesideByPath(Run& run, std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos) return std::string();
+  std::size_t slash = path.rfind('/');
+  std::string directory = run.current.directoryPart + (slash == std::string::npos ? "" : path.substr(0, slash + 1));
+  std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string pattern = wanted;
+  std::replace(pattern.begin(), pattern.end(), '*', '?');
+  for (std::string_view name : run.platform.files.FindFiles(directory + pattern))
+    if (EqualsCaseBlind(name, wanted)) return directory + std::string(name);
+  return std::string();
+}
+
+// The long field names a table's database container gives it, applied to `table`; the stored names stay
+// (and `problem` says why) when the container is not found or does not fit the table. A free table, and
+// /short, keep the stored names without a word.
+struct LongNaming {
+  std::vector<std::string> storedNames;  // the names the long ones replaced, in field order; empty for none
+  std::string container;                 // the container's name as shown
+  std::string problem;
+};
+LongNaming ApplyContainerNames(Run& run, DbfTable& table) {
+  LongNaming naming;
+  if (run.options.shortNames) return naming;
+  std::string backlink = BacklinkOf(run.current.file, table);
+  if (backlink.empty()) return naming;
+  // Named terminal-safe: the backlink's bytes are the file's, and the problem goes to standard error too.
+  std::string shownLink = run.terminal.Name(backlink);
+  // Beside the table by its name first, as folders are copied whole, then by the path as stored.
+  std::size_t slash = backlink.find_last_of("/\\");
+  std::string path = FileBesideByPath(run, slash == std::string::npos ? backlink : backlink.substr(slash + 1));
+  if (path.empty()) path = FileBesideByPath(run, backlink);
+  if (path.empty()) {
+    naming.problem = "its database container " + shownLink + " is not beside it; the stored field names are used";
+    return naming;
+  }
+  naming.container = run.terminal.Name(path.substr(run.current.directoryPart.size()));
+  FileReader container;
+  if (!OpenReader(container, run.platform.files, path)) {
+    naming.problem = "its database container " + naming.container + " cannot be opened; the stored field names are used";
+    return naming;
+  }
+  ContainerNames names = ReadContainerNames(container, Stem(run.current), table.fields.size());
+  std::string misfit = names.problem.empty() ? LongNamesMisfit(table, names.names) : names.problem;
+  if (!misfit.empty()) {
+    naming.problem = "its database container " + naming.container + " " + misfit + "; the stored field names are used";
+    return naming;
+  }
+  std::size_t n = 0;
+  for (FieldDescriptor& field : table.fields) {
+    if (field.type == '0') continue;
+    naming.storedNames.push_back(field.name);
+    field.name = names.names[n++];
+  }
+  return naming;
+}
+
+// The wider report's notes on long names: the stored name of each field whose long name is another.
+void AddLongNameNotes(Run& run, const DbfTable& table, const LongNaming& naming, std::vector<std::string>& notes) {
+  if (!naming.problem.empty()) notes.push_back("Note: " + naming.problem + ".");
+  std::size_t n = 0;
+  for (const FieldDescriptor& field : table.fields) {
+    if (field.type == '0' || n >= naming.storedNames.size()) continue;
+    const std::string& stored = naming.storedNames[n++];
+    if (!EqualsCaseBlind(stored, field.name))
+      notes.push_back("Note: " + ShownText(run.writer, field.name, DosCodePage()) + " (from " + naming.container +
+                      ") is stored as " + ShownText(run.writer, stored, DosCodePage()) + ".");
+  }
+}
+
 void ReportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
+  LongNaming naming;
+  if (run.options.allVersions) naming = ApplyContainerNames(run, table);
   // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
   // redirected output still holds the stored bytes.
   TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions, run.options.allVersions);
@@ -165,6 +240,7 @@ void ReportTable(Run& run) {
     notes.push_back("Note: " + CpgProblem(choice, ShownName(run.writer, choice.cpgPath)) + ".");
   if (choice.chosenByTexts) notes.push_back(TextsChoiceNote(choice));
   if (run.options.allVersions) AddCompanionNotes(run, table, notes);
+  if (run.options.allVersions) AddLongNameNotes(run, table, naming, notes);
   ReportTableStructure(run.writer, table, current.foundName, run.options.dumpOnly, codePage,
                        ReadingOf(run.options), notes);
   if (run.options.dump) {
@@ -288,6 +364,8 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
 void ExportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
+  LongNaming naming = ApplyContainerNames(run, table);
+  if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
   TableCodePage choice = TableCodePageOf(run, table, true, true);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
@@ -314,6 +392,8 @@ void ExportTable(Run& run) {
 void CheckTableFile(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
+  LongNaming naming = ApplyContainerNames(run, table);
+  if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
   TableCodePage choice = TableCodePageOf(run, table, true, true);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));

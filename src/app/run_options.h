@@ -33,6 +33,7 @@ struct RunOptions {
   SelectionRequest selection;  // /fields:, /recs:, /first:, /last:, /recno, /where:
   bool check = false;      // /check: what is wrong in each table, instead of its records
   bool checkJson = false;  // /check with /json: the findings as JSON Lines
+  bool shortNames = false;  // /short: a database container's tables keep their stored field names
 
   bool operator==(const RunOptions&) const = default;
 };
