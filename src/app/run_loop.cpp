@@ -53,14 +53,15 @@ std::string SiblingPath(Run& run, std::string_view extension) {
 
 // The code page a table's texts are shown in on a terminal. Only a terminal needs it, so redirected output
 // looks for the .cpg file only when asked to. `byTexts`: when nothing names a code page, the texts' bytes
-// choose between UTF-8 and the DOS console's (the wider reading and the exports).
-TableCodePage TableCodePageOf(Run& run, const DbfTable& table, bool evenRedirected, bool byTexts) {
+// (the memos' in `memo` too) choose between UTF-8 and the DOS console's (the wider reading and the exports).
+TableCodePage TableCodePageOf(Run& run, const DbfTable& table, bool evenRedirected, bool byTexts,
+                              MemoFile* memo = nullptr) {
   if (!run.options.codePage && run.writer.terminal == nullptr && !evenRedirected) return {DosCodePage(), {}, {}, {}};
   std::string cpg = run.options.codePage ? std::string() : SiblingPath(run, ".CPG");
   TableCodePage choice = ChooseTableCodePage(run.options.codePage, table.header.languageDriver, run.platform.files,
                                              cpg, run.platform.characters);
   if (byTexts && !run.options.codePage && cpg.empty() && table.header.languageDriver == 0) {
-    StoredTextBytes bytes = ClassifyStoredTexts(run.current.file, table);
+    StoredTextBytes bytes = ClassifyStoredTexts(run.current.file, table, memo);
     if (bytes != StoredTextBytes::Ascii) choice.chosenByTexts = bytes;
     if (bytes == StoredTextBytes::Utf8) choice.codePage = *CodePageOfOption("utf8");
   }
@@ -226,6 +227,8 @@ void AddLongNameNotes(Run& run, const DbfTable& table, const LongNaming& naming,
   }
 }
 
+MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo);
+
 void ReportTable(Run& run) {
   CurrentFile& current = run.current;
   DbfTable table = ReadDbfTable(current.file, ReadingOf(run.options));
@@ -233,7 +236,11 @@ void ReportTable(Run& run) {
   if (run.options.allVersions) naming = ApplyContainerNames(run, table);
   // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
   // redirected output still holds the stored bytes.
-  TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions, run.options.allVersions);
+  // The wider reading lets the memos' texts choose a code page too, as the exports do.
+  MemoFile memo;
+  MemoSource memos;
+  if (run.options.allVersions) memos = FindMemoSource(run, table, memo);
+  TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions, run.options.allVersions, memos.file);
   CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
   std::vector<std::string> notes;
   if (!choice.cpgPath.empty())
@@ -247,7 +254,7 @@ void ReportTable(Run& run) {
     DumpOptions dump = DumpOptionsOf(run.options, codePage);
     // Conditions compare a table's texts in its own code page, wherever the output goes.
     if (!run.options.selection.conditions.empty())
-      dump.storedCodePage = TableCodePageOf(run, table, true, run.options.allVersions).codePage;
+      dump.storedCodePage = TableCodePageOf(run, table, true, run.options.allVersions, memos.file).codePage;
     dump.characters = &run.platform.characters;
     if (!DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath, dump, run.terminal))
       run.dataOutputFailed = true;
@@ -366,12 +373,12 @@ void ExportTable(Run& run) {
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
   LongNaming naming = ApplyContainerNames(run, table);
   if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
-  TableCodePage choice = TableCodePageOf(run, table, true, true);
+  MemoFile memo;
+  MemoSource memos = FindMemoSource(run, table, memo);
+  TableCodePage choice = TableCodePageOf(run, table, true, true, memos.file);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);
-  MemoFile memo;
-  MemoSource memos = FindMemoSource(run, table, memo);
   ExportOptions options;
   options.format = *run.options.exportFormat;
   if (options.format == ExportFormat::Postgres && run.options.insertRows) options.format = ExportFormat::PostgresInserts;
@@ -394,12 +401,12 @@ void CheckTableFile(Run& run) {
   DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
   LongNaming naming = ApplyContainerNames(run, table);
   if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
-  TableCodePage choice = TableCodePageOf(run, table, true, true);
+  MemoFile memo;
+  MemoSource memos = FindMemoSource(run, table, memo);
+  TableCodePage choice = TableCodePageOf(run, table, true, true, memos.file);
   if (!choice.cpgPath.empty())
     TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
   ExportText text(run.platform.characters, choice.codePage, false);
-  MemoFile memo;
-  MemoSource memos = FindMemoSource(run, table, memo);
   CheckOptions options;
   options.json = run.options.checkJson;
   options.withDeleted = run.options.withDeleted;

@@ -8,6 +8,7 @@
 
 #include "bytes/file_reader.h"
 #include "formats/dbf_table.h"
+#include "formats/memo_file.h"
 
 namespace vorn {
 
@@ -17,8 +18,10 @@ enum class StoredTextBytes {
   Other,  // such bytes, not all UTF-8
 };
 
-// The character fields of the records in the first `limit` bytes of records. A sequence may not run from
-// one field into the next. Leaves the reader's position where it was.
-StoredTextBytes ClassifyStoredTexts(FileReader& file, const DbfTable& table, std::uint64_t limit = 1 << 20);
+// The character fields of the records in the first `limit` bytes of records, and the text memos they refer
+// to in `memo` (when there is one), up to `limit` bytes of them. A sequence may not run from one field into
+// the next. Leaves the readers' positions where they were.
+StoredTextBytes ClassifyStoredTexts(FileReader& file, const DbfTable& table, MemoFile* memo,
+                                    std::uint64_t limit = 1 << 20);
 
 }  // namespace vorn

@@ -56,6 +56,20 @@ TEST(UnnamedCodePage, ValidUtf8IsReadAsUtf8AndAnythingElseAs437) {
   }
 }
 
+// The memos' texts count as the fields' do: a table whose fields are ASCII and whose memos are UTF-8.
+TEST(UnnamedCodePage, MemoTextsChooseToo) {
+  std::vector<std::uint8_t> table =
+      DbfBuilder().Version(0x83).Field("NAME", 'C', 6).Field("NOTES", 'M', 10).Record({"Jones", "1"}).Build();
+  struct Case { std::string memo; std::string shown; };
+  const Case cases[] = {{"caf\xC3\xA9 au lait", "caf\xC3\xA9 au lait"}, {"\xC9\xCD\xBB", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"}};
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    platform.AddFile("T.DBF", table);
+    platform.AddFile("T.DBT", fixtures::BuildDbtMemos({c.memo}));
+    EXPECT_EQ(RunFake(platform, {"/csv", "t"}).output, "NAME,NOTES\r\nJones," + c.shown + "\r\n");
+  }
+}
+
 TEST(UnnamedCodePage, TheWiderReportSaysWhichAndThePlainOneIsAsBefore) {
   std::vector<std::uint8_t> utf8 = Table({"Zo\xC3\xAB"});
   std::vector<std::uint8_t> dos = Table({"\xC9\xCD\xBB"});
