@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times VORN's record dumps against cat on a large table in a RAM-backed directory, and reports the ratios and
-# peak memory. With --smoke: a small table, checking only that every command runs. BENCH_BASELINE=PATH times
-# another vorn binary beside the built one, in the same run, for a before-and-after figure.
+# Times VORN's record dumps and exports against cat on a large table in a RAM-backed directory, and reports
+# each against its floor (the larger of cat of the table and writing the output's own bytes), the memory it
+# adds to `vorn --version`, and its time on two cores. With --smoke: a small table, checking only that every
+# command runs. BENCH_BASELINE=PATH times another vorn binary beside the built one, in the same run, for a
+# before-and-after figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +38,14 @@ measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB", the best of
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > 0 ? a / b : 0) }'; }
+larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
+# Memory is what VORN adds: its peak less the peak of `vorn --version`, which holds only the C library's and
+# the C++ runtime's pages, shared with every program.
+read -r _ version_kib < <("$tables" measure /dev/null -- "$vorn" --version)
+echo "vorn --version: $version_kib KiB peak (what the memory figures below are above)"
+# Two cores, as a small CI machine has: every output again under taskset, where there is more than two.
+two_cores=""
+if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ]; then two_cores="taskset -c 0,1"; fi
 
 run_table() {  # run_table NAME [wide]
   local name=$1 kind=${2:-}
@@ -51,16 +61,12 @@ run_table() {  # run_table NAME [wide]
   # Into a pipe, against a copy through one: the reader's side costs the same in both.
   read -r pipe_s _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$table")
   printf '  %-14s %8.3f s\n' "cat | cat" "$pipe_s"
-  # The goals: to a file, SDF within 1.25x cat and the others 1.5x (every layout 1.6x on the wide table),
-  # the exports 2.0x; into a pipe, SDF within 1.0x of cat | cat and the others 1.3x; peak memory 4 MiB.
-  # The SQL scripts are held to their floor instead (/pg within 1.25x of writing its own bytes).
-  local file_goal pipe_goal csv_s="" pg_s=""
-  # /check reads every value and writes a page: within 1.5x cat.
+  # The goals: every output within 1.15x of its floor into a file, the larger of cat of the table and writing
+  # as many bytes as the output holds (/check writes a page: cat is its floor), and within 1.1x of its floor
+  # into a pipe, the larger of cat | cat and its own output through cat | cat; at most 1.5 MiB above
+  # `vorn --version`.
+  local file_goal=1.15 pipe_goal=1.1 csv_s="" pg_s=""
   for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json" "/pg" "/sqlite" "/check"; do
-    if [ "$args" = /check ]; then file_goal=1.5
-    elif [ "$args" = /csv ] || [ "$args" = /json ] || [ "$args" = /pg ] || [ "$args" = /sqlite ]; then file_goal=2.0
-    elif [ "$kind" = wide ]; then file_goal=1.6; elif [ "$args" = "/do /sdf" ]; then file_goal=1.25; else file_goal=1.5; fi
-    if [ "$args" = "/do /sdf" ]; then pipe_goal=1.0; elif [ "$file_goal" = 2.0 ] || [ "$args" = /check ]; then pipe_goal=-; else pipe_goal=1.3; fi
     # shellcheck disable=SC2086
     read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
     [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
@@ -69,19 +75,37 @@ run_table() {  # run_table NAME [wide]
     if [ $smoke = 1 ]; then
       printf '  vorn %-9s ran, %s KiB peak\n' "$args" "$kib"
     else
-      printf '  vorn %-9s %8.3f s  %5.2f x cat (goal %s)  pipe %5.2f x cat|cat (goal %s)  %6d KiB peak (goal 4096)\n' \
-        "$args" "$s" "$(ratio "$s" "$cat_s")" "$file_goal" "$(ratio "$p" "$pipe_s")" "$pipe_goal" "$kib"
+      printf '  vorn %-9s %8.3f s  %5.2f x cat  pipe %5.2f x cat|cat  %6d KiB peak, %5d above --version (goal 1536)\n' \
+        "$args" "$s" "$(ratio "$s" "$cat_s")" "$(ratio "$p" "$pipe_s")" "$kib" $((kib - version_kib))
       # The floor of a layout: writing as many bytes as it writes (zeros, from user space), and copying its
       # very output through a pipe. An output larger than the table cannot reach the table's ratios.
       # /check writes a page: cat of the table is its floor, printed above.
+      local floor_s=$cat_s floor_p=$pipe_s
+      if [ "$args" != /check ]; then
+        mv "$work/out" "$work/layout"
+        bytes=$(stat -c %s "$work/layout")
+        read -r fs _ < <(measure "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none)
+        read -r fp _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$work/layout")
+        rm -f "$work/layout"
+        floor_s=$(larger "$fs" "$cat_s")
+        floor_p=$(larger "$fp" "$pipe_s")
+        printf '  floor %-8s %8.3f s  pipe %8.3f s  (its own %d MB: %6.3f s, through cat|cat %6.3f s)\n' \
+          "$args" "$floor_s" "$floor_p" $((bytes / 1000000)) "$fs" "$fp"
+      fi
+      printf '  vs floor %-5s file %5.2f x (goal %s)  pipe %5.2f x (goal %s)\n' \
+        "$args" "$(ratio "$s" "$floor_s")" "$file_goal" "$(ratio "$p" "$floor_p")" "$pipe_goal"
+      if [ -n "$two_cores" ]; then
+        # shellcheck disable=SC2086
+        read -r ts _ < <(cd "$work" && measure "$work/out" $two_cores "$vorn" $args "$name")
+        local before_two=""
+        if [ -n "$baseline" ]; then
+          # shellcheck disable=SC2086
+          read -r tb _ < <(cd "$work" && measure "$work/out" $two_cores "$baseline" $args "$name")
+          before_two=$(printf '  before %8.3f s' "$tb")
+        fi
+        printf '  two cores %-4s %8.3f s  %5.2f x the floor%s\n' "$args" "$ts" "$(ratio "$ts" "$floor_s")" "$before_two"
+      fi
       if [ "$args" = /check ]; then rm -f "$work/out"; continue; fi
-      mv "$work/out" "$work/layout"
-      bytes=$(stat -c %s "$work/layout")
-      read -r fs _ < <(measure "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none)
-      read -r fp _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$work/layout")
-      rm -f "$work/layout"
-      printf '  floor %-8s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d MB out: vorn %4.2f x, pipe %4.2f x the floor\n' \
-        "$args" "$fs" "$(ratio "$fs" "$cat_s")" "$(ratio "$fp" "$pipe_s")" $((bytes / 1000000)) "$(ratio "$s" "$fs")" "$(ratio "$p" "$fp")"
       [ "$args" = /csv ] && csv_s=$s
       [ "$args" = /pg ] && pg_s=$s
       if [ -n "$baseline" ]; then
