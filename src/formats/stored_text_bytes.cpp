@@ -2,6 +2,7 @@
 #include "formats/stored_text_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "formats/record_fields.h"
@@ -18,6 +19,12 @@ constexpr std::uint8_t kBinaryFieldFlag = 0x04;
 // next piece), which then keeps its bytes.
 bool Utf8Throughout(std::string_view text, bool& high, std::string* carry = nullptr) {
   for (std::size_t i = 0; i < text.size();) {
+    // Eight bytes at a time while they are ASCII, as most texts are.
+    std::uint64_t word;
+    if (text.size() - i >= 8 && (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
