@@ -876,18 +876,23 @@ void WriteJson(DataOut& out, std::string_view currentPath, const DbfTable& table
 // How many parts of the table to read at once, each on a thread of its own: one, unless the table is large
 // enough to pay for threads (8 MiB), the run may use more than two processors (the reading thread and the
 // system's own work keep two), its memos (read from one memo file) and texts (a double-byte code page goes
-// through the system's converter) need nothing shared, and the helpers' readers and findings (a sketch a
-// field each) fit in 640 KiB, so that the whole check stays within 1.5 MiB of a run that reads nothing, 255
-// fields or not. At most three helpers.
+// through the system's converter) need nothing shared, and the findings of every part (a sketch a field
+// each) with the helpers' readers fit in 768 KiB: the rest of the check (its output, its reader, the
+// tables of its texts) takes about 730 KiB, so that the whole stays within 1.5 MiB of a run that reads
+// nothing, whatever the table's width. A table of some 130 fields or more gets no helper: its own findings
+// leave too little for a helper's. At most three helpers.
 std::size_t PartsToRead(unsigned processors, const DbfTable& table, std::uint64_t records, const CodePage& codePage) {
   constexpr std::uint64_t kLargeEnough = 8 << 20;
   constexpr std::size_t kMostHelpers = 3;
-  constexpr std::size_t kHelperMemory = 640 << 10;
+  constexpr std::size_t kFindingsMemory = 768 << 10;
   if (processors < 3 || records * RecordBytes(table) < kLargeEnough || HasMemoFields(table) ||
       IsDoubleByteCodePage(codePage))
     return 1;
-  std::size_t perPart = kReadBufferSize + table.fields.size() * sizeof(FieldFindings);
-  std::size_t helpers = std::min({kMostHelpers, static_cast<std::size_t>(processors - 2), kHelperMemory / perPart});
+  std::size_t findings = table.fields.size() * sizeof(FieldFindings);
+  if (findings >= kFindingsMemory) return 1;
+  std::size_t perPart = kReadBufferSize + findings;
+  std::size_t helpers =
+      std::min({kMostHelpers, static_cast<std::size_t>(processors - 2), (kFindingsMemory - findings) / perPart});
   return helpers + 1;
 }
 

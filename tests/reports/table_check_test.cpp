@@ -310,5 +310,23 @@ TEST(TableCheck, ReadInPartsAtOnceTheFindingsAreTheSame) {
   }
 }
 
+// However wide the table, the check stays within its memory: the wider a table, the fewer helpers, each
+// with the findings of every field. 50 fields take three, 100 one, 150 none.
+TEST(TableCheck, TheWiderTheTableTheFewerHelpers) {
+  for (auto [fields, helpers] : {std::pair{50, 3u}, std::pair{100, 1u}, std::pair{150, 0u}}) {
+    DbfBuilder builder;
+    for (int f = 0; f < fields; ++f) builder.Field("F" + std::to_string(f), 'C', 10);
+    std::vector<std::string> values(static_cast<std::size_t>(fields), "value");
+    int records = (9 << 20) / (fields * 10 + 1);  // past the 8 MiB that pays for threads
+    for (int i = 0; i < records; ++i) builder.Record(values);
+    FakePlatform platform;
+    platform.processors = 5;
+    platform.AddFile("T.DBF", builder.Build());
+    RunFake(platform, {"/check", "t"});
+    // The table's own reader, the check's, and one for each helper.
+    EXPECT_EQ(platform.openCalls, 2 + helpers) << fields;
+  }
+}
+
 }  // namespace
 }  // namespace vorn
