@@ -368,17 +368,32 @@ MemoSource FindMemoSource(Run& run, const DbfTable& table, MemoFile& memo) {
   return source;
 }
 
+// A table as the exports and the check read it: read wide, its container's long names given, its memo file
+// found, and its code page chosen (by its texts and memos too, when nothing names one), what it has to tell
+// said on standard error. Filled in place: `memos` points at `memo`.
+struct DataTable {
+  DbfTable table;
+  MemoFile memo;
+  MemoSource memos;
+  TableCodePage choice;
+};
+void ReadDataTable(Run& run, DataTable& read) {
+  CurrentFile& current = run.current;
+  read.table = ReadDbfTable(current.file, TableReading::Wide);
+  LongNaming naming = ApplyContainerNames(run, read.table);
+  if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
+  read.memos = FindMemoSource(run, read.table, read.memo);
+  read.choice = TableCodePageOf(run, read.table, true, true, read.memos.file);
+  if (!read.choice.cpgPath.empty())
+    TellProblem(run, current.currentPath, CpgProblem(read.choice, run.terminal.Name(read.choice.cpgPath)));
+}
+
 void ExportTable(Run& run) {
   CurrentFile& current = run.current;
-  DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  LongNaming naming = ApplyContainerNames(run, table);
-  if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
-  MemoFile memo;
-  MemoSource memos = FindMemoSource(run, table, memo);
-  TableCodePage choice = TableCodePageOf(run, table, true, true, memos.file);
-  if (!choice.cpgPath.empty())
-    TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
-  ExportText text(run.platform.characters, choice.codePage, !run.writer.redirected);
+  DataTable read;
+  ReadDataTable(run, read);
+  const DbfTable& table = read.table;
+  ExportText text(run.platform.characters, read.choice.codePage, !run.writer.redirected);
   ExportOptions options;
   options.format = *run.options.exportFormat;
   if (options.format == ExportFormat::Postgres && run.options.insertRows) options.format = ExportFormat::PostgresInserts;
@@ -390,7 +405,8 @@ void ExportTable(Run& run) {
   options.blankNull = run.options.blankNull;
   options.selection = run.options.selection;
   // A table not written is a file skipped, as a script expects to be told.
-  if (!ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, memos, text, options))
+  if (!ExportRecords(run.writer, run.platform.files, table, current.currentPath, run.terminal, read.memos, text,
+                     options))
     run.dataOutputFailed = true;
 }
 
@@ -398,21 +414,15 @@ void ExportTable(Run& run) {
 // status 2, as a script that checks many tables expects.
 void CheckTableFile(Run& run) {
   CurrentFile& current = run.current;
-  DbfTable table = ReadDbfTable(current.file, TableReading::Wide);
-  LongNaming naming = ApplyContainerNames(run, table);
-  if (!naming.problem.empty()) TellProblem(run, current.currentPath, naming.problem);
-  MemoFile memo;
-  MemoSource memos = FindMemoSource(run, table, memo);
-  TableCodePage choice = TableCodePageOf(run, table, true, true, memos.file);
-  if (!choice.cpgPath.empty())
-    TellProblem(run, current.currentPath, CpgProblem(choice, run.terminal.Name(choice.cpgPath)));
-  ExportText text(run.platform.characters, choice.codePage, false);
+  DataTable read;
+  ReadDataTable(run, read);
+  ExportText text(run.platform.characters, read.choice.codePage, false);
   CheckOptions options;
   options.json = run.options.checkJson;
   options.withDeleted = run.options.withDeleted;
   options.selection = run.options.selection;
-  if (CheckTable(run.writer, run.platform.files, table, current.foundName, current.currentPath, run.terminal, memos,
-                 choice.codePage, text, options) != CheckOutcome::Clean)
+  if (CheckTable(run.writer, run.platform.files, read.table, current.foundName, current.currentPath, run.terminal,
+                 read.memos, read.choice.codePage, text, options) != CheckOutcome::Clean)
     run.dataOutputFailed = true;
 }
 
