@@ -38,17 +38,20 @@ namespace {
 // The current file's name without its extension.
 std::string Stem(const CurrentFile& current) { return current.foundName.substr(0, current.foundName.rfind('.')); }
 
-// The file beside the current one of the same name with `extension` (".CPG"), found by its literal name,
-// case-blind, as the search orders them; empty when there is none. A "*" or "?" in the table's own name is
-// searched for as one character of any kind and then compared, so it never matches another file.
-std::string SiblingPath(Run& run, std::string_view extension) {
-  const CurrentFile& current = run.current;
-  std::string wanted = Stem(current) + std::string(extension);
+// The file of the name `wanted` in `directory`, found by its literal name, case-blind, as the search orders
+// them; empty when there is none. A "*" or "?" in the name is searched for as one character of any kind and
+// then compared, so it never matches another file.
+std::string FileNamedIn(Run& run, const std::string& directory, const std::string& wanted) {
   std::string pattern = wanted;
   std::replace(pattern.begin(), pattern.end(), '*', '?');
-  for (std::string_view name : run.platform.files.FindFiles(current.directoryPart + pattern))
-    if (EqualsCaseBlind(name, wanted)) return current.directoryPart + std::string(name);
+  for (std::string_view name : run.platform.files.FindFiles(directory + pattern))
+    if (EqualsCaseBlind(name, wanted)) return directory + std::string(name);
   return std::string();
+}
+
+// The file beside the current one of the same name with `extension` (".CPG").
+std::string SiblingPath(Run& run, std::string_view extension) {
+  return FileNamedIn(run, run.current.directoryPart, Stem(run.current) + std::string(extension));
 }
 
 // The code page a table's texts are shown in on a terminal. Only a terminal needs it, so redirected output
@@ -162,12 +165,7 @@ std::string FileBesideByPath(Run& run, std::string path) {
   if (path.empty() || path[0] == '/' || path.find(':') != std::string::npos) return std::string();
   std::size_t slash = path.rfind('/');
   std::string directory = run.current.directoryPart + (slash == std::string::npos ? "" : path.substr(0, slash + 1));
-  std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = wanted;
-  std::replace(pattern.begin(), pattern.end(), '*', '?');
-  for (std::string_view name : run.platform.files.FindFiles(directory + pattern))
-    if (EqualsCaseBlind(name, wanted)) return directory + std::string(name);
-  return std::string();
+  return FileNamedIn(run, directory, slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 // The long field names a table's database container gives it, applied to `table`; the stored names stay
