@@ -234,10 +234,12 @@ void ReportTable(Run& run) {
   if (run.options.allVersions) naming = ApplyContainerNames(run, table);
   // The wider report notes a .cpg file it cannot follow, so it looks for one even when redirected;
   // redirected output still holds the stored bytes.
-  // The wider reading lets the memos' texts choose a code page too, as the exports do.
+  // The wider reading lets the memos' texts choose a code page too, as the exports do; only a table whose
+  // header names none needs its memo file for that.
   MemoFile memo;
   MemoSource memos;
-  if (run.options.allVersions) memos = FindMemoSource(run, table, memo);
+  if (run.options.allVersions && !run.options.codePage && table.header.languageDriver == 0)
+    memos = FindMemoSource(run, table, memo);
   TableCodePage choice = TableCodePageOf(run, table, run.options.allVersions, run.options.allVersions, memos.file);
   CodePage codePage = run.writer.terminal == nullptr && !run.options.codePage ? DosCodePage() : choice.codePage;
   std::vector<std::string> notes;
@@ -251,8 +253,9 @@ void ReportTable(Run& run) {
   if (run.options.dump) {
     DumpOptions dump = DumpOptionsOf(run.options, codePage);
     // Conditions compare a table's texts in its own code page, wherever the output goes.
+    // The wider reading chose it already, redirected or not; its texts are not read twice.
     if (!run.options.selection.conditions.empty())
-      dump.storedCodePage = TableCodePageOf(run, table, true, run.options.allVersions, memos.file).codePage;
+      dump.storedCodePage = run.options.allVersions ? choice.codePage : TableCodePageOf(run, table, true, false).codePage;
     dump.characters = &run.platform.characters;
     if (!DumpRecords(run.writer, run.platform.files, table, current.foundName, current.currentPath, dump, run.terminal))
       run.dataOutputFailed = true;
