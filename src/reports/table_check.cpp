@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -236,12 +237,32 @@ class TextMeasure {
   std::array<bool, 256> undefined_{};
 };
 
+// The findings of each chosen field (by its index in the table, in the order they are reported), empty.
+std::vector<FieldFindings> FieldFindingsOf(const DbfTable& table, const std::vector<std::size_t>& chosen) {
+  RecordFields record = RecordFieldsOf(table);
+  std::vector<FieldFindings> fields;
+  fields.reserve(chosen.size());
+  for (std::size_t i : chosen) {
+    const StoredField& stored = record.fields[i];
+    if (stored.kind == ValueKind::NullFlags) continue;
+    FieldFindings& field = fields.emplace_back();
+    field.name = table.fields[i].name;
+    field.type = table.fields[i].type;
+    field.width = stored.width;
+    field.decimals = table.fields[i].decimals;
+    field.stored = stored;
+    field.facts = FactsOf(stored, field.type, table.fields[i].flags);
+  }
+  return fields;
+}
+
+// One reading of records: each value of `fields` gathered into its findings, and, where it `countsRecords`,
+// the records' own (deleted, flags). Several may read at once, each its own records or its own fields.
 class Checker {
  public:
-  // `chosen`: the fields to check, by their index in the table, in the order they are reported.
   Checker(const DbfTable& table, MemoSource& memos, const CodePage& codePage, const ExportText& text,
-          const CheckOptions& options, const std::vector<std::size_t>& chosen)
-      : memos_(memos), measure_(text, codePage), options_(options) {
+          const CheckOptions& options, std::span<FieldFindings> fields, bool countsRecords = true)
+      : memos_(memos), measure_(text, codePage), options_(options), fields_(fields), countsRecords_(countsRecords) {
     RecordFields record = RecordFieldsOf(table);
     for (const StoredField& stored : record.fields) {
       if (stored.kind == ValueKind::NullFlags) {
@@ -249,29 +270,19 @@ class Checker {
         hasNullFlags_ = true;
       }
     }
-    for (std::size_t i : chosen) {
-      const StoredField& stored = record.fields[i];
-      if (stored.kind == ValueKind::NullFlags) continue;
-      FieldFindings field;
-      field.name = table.fields[i].name;
-      field.type = table.fields[i].type;
-      field.width = stored.width;
-      field.decimals = table.fields[i].decimals;
-      field.stored = stored;
-      field.facts = FactsOf(stored, field.type, table.fields[i].flags);
-      fields_.push_back(std::move(field));
-    }
   }
 
   template <typename Bytes>
   void Record(std::uint8_t flag, std::uint64_t number, std::span<const std::uint8_t> record, Bytes& bytes) {
-    ++found_.walked;
     bool deleted = flag == '*';
-    if (deleted) {
-      ++found_.deleted;
-    } else {
-      ++found_.live;
-      if (flag != ' ') found_.otherFlags.Add(number);
+    if (countsRecords_) {
+      ++found_.walked;
+      if (deleted) {
+        ++found_.deleted;
+      } else {
+        ++found_.live;
+        if (flag != ' ') found_.otherFlags.Add(number);
+      }
     }
     if (record.empty() || std::memchr(record.data(), 0x1A, record.size()) != nullptr) CountEndMarks(flag, number, bytes);
     if (deleted && !options_.withDeleted) return;
@@ -295,13 +306,12 @@ class Checker {
   }
 
   TableFindings& Found() { return found_; }
-  std::vector<FieldFindings>& Fields() { return fields_; }
 
  private:
   // 0x1A, the end-of-file mark, in the deletion flag or among the text of a field (binary fields hold any byte).
   template <typename Bytes>
   void CountEndMarks(std::uint8_t flag, std::uint64_t number, Bytes& bytes) {
-    std::uint64_t marks = flag == 0x1A ? 1 : 0;
+    std::uint64_t marks = flag == 0x1A && countsRecords_ ? 1 : 0;
     auto textual = [](const StoredField& field) {
       return field.kind == ValueKind::Text || field.kind == ValueKind::Number || field.kind == ValueKind::Date ||
              field.kind == ValueKind::Logical || (field.kind == ValueKind::Memo && field.width == 10);
@@ -511,23 +521,27 @@ class Checker {
   }
 
  public:
-  // Folds in the findings of `later`, which read the records that follow this one's: the result is what one
-  // reading of both parts would have found (counts added, the first records kept in order, the ranges'
-  // ends fed in as values, the sketches merged).
-  void Merge(const Checker& later) {
+  // Folds in the table's findings of `other`, which read other records or other fields: counts added, the
+  // first record of each tally the earlier of the two.
+  void MergeTotals(const Checker& other) {
     auto tally = [](Tally& into, const Tally& from) {
       if (from.count == 0) return;
-      if (into.count == 0) into.first = from.first;
+      if (into.count == 0 || from.first < into.first) into.first = from.first;
       into.count += from.count;
     };
-    const TableFindings& other = later.found_;
-    found_.walked += other.walked;
-    found_.live += other.live;
-    found_.deleted += other.deleted;
-    tally(found_.otherFlags, other.otherFlags);
-    tally(found_.endMarks, other.endMarks);
-    tally(found_.memoProblems, other.memoProblems);
-    for (std::size_t i = 0; i < fields_.size(); ++i) MergeField(fields_[i], later.fields_[i]);
+    const TableFindings& found = other.found_;
+    found_.walked += found.walked;
+    found_.live += found.live;
+    found_.deleted += found.deleted;
+    tally(found_.otherFlags, found.otherFlags);
+    tally(found_.endMarks, found.endMarks);
+    tally(found_.memoProblems, found.memoProblems);
+  }
+  // Folds in the findings of each field of `later`, which read the records that follow this one's: the result
+  // is what one reading of both parts would have found (counts added, the first records kept in order, the
+  // ranges' ends fed in as values, the sketches merged).
+  static void MergeFields(std::span<FieldFindings> into, std::span<const FieldFindings> later) {
+    for (std::size_t i = 0; i < into.size(); ++i) MergeField(into[i], later[i]);
   }
 
  private:
@@ -630,7 +644,8 @@ class Checker {
   MemoSource& memos_;
   TextMeasure measure_;
   const CheckOptions& options_;
-  std::vector<FieldFindings> fields_;
+  std::span<FieldFindings> fields_;
+  bool countsRecords_;
   StoredField nullFlags_;
   bool hasNullFlags_ = false;
   std::array<std::uint8_t, kLongestNullFlags> nulls_{};
@@ -873,27 +888,54 @@ void WriteJson(DataOut& out, std::string_view currentPath, const DbfTable& table
   }
 }
 
-// How many parts of the table to read at once, each on a thread of its own: one, unless the table is large
-// enough to pay for threads (8 MiB), the run may use more than two processors (the reading thread and the
-// system's own work keep two), its memos (read from one memo file) and texts (a double-byte code page goes
-// through the system's converter) need nothing shared, and the findings of every part (a sketch a field
-// each) with the helpers' readers fit in 768 KiB: the rest of the check (its output, its reader, the
-// tables of its texts) takes about 730 KiB, so that the whole stays within 1.5 MiB of a run that reads
-// nothing, whatever the table's width. A table of some 130 fields or more gets no helper: its own findings
-// leave too little for a helper's. At most three helpers.
-std::size_t PartsToRead(unsigned processors, const DbfTable& table, std::uint64_t records, const CodePage& codePage) {
+// How the table is read: in how many parts at once, each on a thread of its own, and whether the parts are
+// the table's records cut in runs (each part the findings of every field) or its fields cut in groups (each
+// part every record, for its own fields' findings).
+struct ReadingPlan {
+  std::size_t parts = 1;
+  bool byFields = false;
+};
+
+// One part, unless the table is large enough to pay for threads (8 MiB), the run may use more than two
+// processors (the reading thread and the system's own work keep two), its memos (read from one memo file)
+// and texts (a double-byte code page goes through the system's converter) need nothing shared, and the
+// parts' findings (a sketch a field each) with the helpers' readers fit in 768 KiB: the rest of the check
+// (its output, its reader, the tables of its texts) takes about 730 KiB, so that the whole stays within
+// 1.5 MiB of a run that reads nothing, whatever the table's width. Parts by records need the findings of
+// every field again in each part, parts by fields only a reader more: whichever gives more parts, at most
+// four; by records where both give as many, since each of those parts reads only its share of the table.
+ReadingPlan PlanReading(unsigned processors, const DbfTable& table, std::uint64_t records, std::size_t checkedFields,
+                        const CodePage& codePage) {
   constexpr std::uint64_t kLargeEnough = 8 << 20;
   constexpr std::size_t kMostHelpers = 3;
   constexpr std::size_t kFindingsMemory = 768 << 10;
   if (processors < 3 || records * RecordBytes(table) < kLargeEnough || HasMemoFields(table) ||
       IsDoubleByteCodePage(codePage))
-    return 1;
-  std::size_t findings = table.fields.size() * sizeof(FieldFindings);
-  if (findings >= kFindingsMemory) return 1;
-  std::size_t perPart = kReadBufferSize + findings;
-  std::size_t helpers =
-      std::min({kMostHelpers, static_cast<std::size_t>(processors - 2), (kFindingsMemory - findings) / perPart});
-  return helpers + 1;
+    return {};
+  std::size_t findings = checkedFields * sizeof(FieldFindings);
+  if (findings >= kFindingsMemory) return {};
+  std::size_t most = std::min(kMostHelpers, static_cast<std::size_t>(processors - 2));
+  std::size_t byRecords = std::min(most, (kFindingsMemory - findings) / (kReadBufferSize + findings));
+  std::size_t byFields =
+      checkedFields < 2 ? 0 : std::min({most, (kFindingsMemory - findings) / kReadBufferSize, checkedFields - 1});
+  if (byFields > byRecords) return {byFields + 1, true};
+  return {byRecords + 1, false};
+}
+
+// Where each of `parts` groups of the fields begins (and, last, where the last ends): runs of fields in their
+// order, of about the same stored width each, as reading a value costs about its bytes.
+std::vector<std::size_t> FieldGroups(std::span<const FieldFindings> fields, std::size_t parts) {
+  auto cost = [](const FieldFindings& field) { return std::uint64_t{16} + field.width; };
+  std::uint64_t total = 0;
+  for (const FieldFindings& field : fields) total += cost(field);
+  std::vector<std::size_t> starts{0};
+  std::uint64_t done = 0;
+  for (std::size_t i = 0; i < fields.size() && starts.size() < parts; ++i) {
+    done += cost(fields[i]);
+    if (done * parts >= total * starts.size() && i + 1 < fields.size()) starts.push_back(i + 1);
+  }
+  starts.push_back(fields.size());
+  return starts;
 }
 
 }  // namespace
@@ -914,16 +956,29 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
   }
   const RecordSelection& selection = resolved.selection;
   std::uint64_t firstIndex = selection.firstIndex, endIndex = std::max(selection.firstIndex, selection.endIndex);
-  Checker checker(table, memos, codePage, text, options, selection.fields);
-  TableFindings& found = checker.Found();
-  std::size_t parts = PartsToRead(files.Processors(), table, endIndex - firstIndex, codePage);
+  std::vector<FieldFindings> fields = FieldFindingsOf(table, selection.fields);
+  ReadingPlan plan = PlanReading(files.Processors(), table, endIndex - firstIndex, fields.size(), codePage);
+  std::vector<std::size_t> groups = FieldGroups(fields, plan.byFields ? plan.parts : 1);
+  if (plan.byFields) plan.parts = groups.size() - 1;  // as many as there are fields, at most
+  std::size_t parts = plan.parts;
   // Each part its own reader, opened here: only the reads happen on the helpers' threads.
   std::vector<FileReader> readers(parts - 1);
   for (FileReader& reader : readers)
     if (!OpenReader(reader, files, currentPath)) parts = 1;
+  if (parts == 1) groups = FieldGroups(fields, 1);
+  // A part by records gathers the findings of every field apart; a part by fields those of its own.
+  std::vector<std::vector<FieldFindings>> apart(plan.byFields ? 0 : parts - 1);
+  for (std::vector<FieldFindings>& findings : apart) findings = FieldFindingsOf(table, selection.fields);
+  auto fieldsOf = [&](std::size_t part) {
+    std::span<FieldFindings> all(fields);
+    if (part == 0 || plan.byFields) return all.subspan(groups[part], groups[part + 1] - groups[part]);
+    return std::span<FieldFindings>(apart[part - 1]);
+  };
+  Checker checker(table, memos, codePage, text, options, fieldsOf(0));
+  TableFindings& found = checker.Found();
   std::vector<std::unique_ptr<Checker>> helpers;
   for (std::size_t part = 1; part < parts; ++part)
-    helpers.push_back(std::make_unique<Checker>(table, memos, codePage, text, options, selection.fields));
+    helpers.push_back(std::make_unique<Checker>(table, memos, codePage, text, options, fieldsOf(part), !plan.byFields));
   auto utf8 = [&](std::string_view stored) { return Utf8Text(stored, text); };
   auto walk = [&](Checker& part, FileReader& reader, std::uint64_t first, std::uint64_t end) {
     return WalkRecords(
@@ -934,11 +989,15 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
         },
         first, end);
   };
-  auto boundary = [&](std::size_t part) { return firstIndex + (endIndex - firstIndex) / parts * part; };
+  // The records a part reads: its run of them, or all of them.
+  auto startOf = [&](std::size_t part) {
+    return plan.byFields ? firstIndex : firstIndex + (endIndex - firstIndex) / parts * part;
+  };
+  auto endOf = [&](std::size_t part) { return plan.byFields || part + 1 == parts ? endIndex : startOf(part + 1); };
   std::vector<std::exception_ptr> failures(parts);
   auto readPart = [&](std::size_t part) {
     try {
-      walk(*helpers[part - 1], readers[part - 1], boundary(part), part + 1 == parts ? endIndex : boundary(part + 1));
+      walk(*helpers[part - 1], readers[part - 1], startOf(part), endOf(part));
     } catch (...) {
       failures[part] = std::current_exception();
     }
@@ -953,7 +1012,7 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
     }
   }
   try {
-    found.held = walk(checker, records, firstIndex, parts == 1 ? endIndex : boundary(1));
+    found.held = walk(checker, records, firstIndex, endOf(0));
   } catch (...) {
     failures[0] = std::current_exception();
   }
@@ -961,10 +1020,12 @@ CheckOutcome CheckTable(LineWriter& writer, FileSystem& files, const DbfTable& t
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  for (const std::unique_ptr<Checker>& helper : helpers) checker.Merge(*helper);
+  for (std::size_t part = 1; part < parts; ++part) {
+    checker.MergeTotals(*helpers[part - 1]);
+    if (!plan.byFields) Checker::MergeFields(fields, apart[part - 1]);
+  }
   found.notes = TableNotes(table);
   if (!memos.missing.empty()) found.notes.push_back("Note: " + memos.missing + ".");
-  const std::vector<FieldFindings>& fields = checker.Fields();
   bool findings = found.otherFlags.count > 0 || found.endMarks.count > 0 || found.memoProblems.count > 0 ||
                   !found.notes.empty() ||
                   std::any_of(fields.begin(), fields.end(), [](const FieldFindings& f) { return f.invalid > 0; });

@@ -310,22 +310,85 @@ TEST(TableCheck, ReadInPartsAtOnceTheFindingsAreTheSame) {
   }
 }
 
-// However wide the table, the check stays within its memory: the wider a table, the fewer helpers, each
-// with the findings of every field. 50 fields take three, 100 one, 150 none.
-TEST(TableCheck, TheWiderTheTableTheFewerHelpers) {
-  for (auto [fields, helpers] : {std::pair{50, 3u}, std::pair{100, 1u}, std::pair{150, 0u}}) {
+// However wide the table, the check stays within its memory: helpers that read runs of records keep the
+// findings of every field each, so a wider table has its fields cut in groups instead, each helper reading
+// every record for its own group's findings (a reader more each), and the widest has fewer helpers or none.
+TEST(TableCheck, WideTablesAreReadByGroupsOfFieldsWithinTheMemory) {
+  struct Case {
+    int fields;
+    std::size_t helpers;
+    bool byFields;
+  };
+  for (Case c : {Case{50, 3, false}, Case{150, 3, true}, Case{255, 1, true}, Case{300, 0, false}}) {
     DbfBuilder builder;
-    for (int f = 0; f < fields; ++f) builder.Field("F" + std::to_string(f), 'C', 10);
-    std::vector<std::string> values(static_cast<std::size_t>(fields), "value");
-    int records = (9 << 20) / (fields * 10 + 1);  // past the 8 MiB that pays for threads
+    for (int f = 0; f < c.fields; ++f) builder.Field("F" + std::to_string(f), 'C', 10);
+    std::vector<std::string> values(static_cast<std::size_t>(c.fields), "value");
+    int records = (9 << 20) / (c.fields * 10 + 1);  // past the 8 MiB that pays for threads
     for (int i = 0; i < records; ++i) builder.Record(values);
+    std::vector<std::uint8_t> table = builder.Build();
     FakePlatform platform;
     platform.processors = 5;
-    platform.AddFile("T.DBF", builder.Build());
+    platform.AddFile("T.DBF", table);
     RunFake(platform, {"/check", "t"});
     // The table's own reader, the check's, and one for each helper.
-    EXPECT_EQ(platform.openCalls, 2 + helpers) << fields;
+    EXPECT_EQ(platform.openCalls, 2 + c.helpers) << c.fields;
+    // Reads of 64 KiB: the table once, or once for each part reading all of it.
+    std::size_t tableReads = table.size() / (64 << 10);
+    std::size_t readings = c.byFields ? 1 + c.helpers : 1;
+    EXPECT_GE(platform.readCalls, readings * tableReads) << c.fields;
+    EXPECT_LT(platform.readCalls, (readings + 1) * tableReads) << c.fields;
   }
+}
+
+// Read by groups of fields at once, the findings are the same to the byte: each group's own, and the
+// table's, whichever group finds a record's end mark or a deleted record first.
+TEST(TableCheck, ReadByGroupsOfFieldsTheFindingsAreTheSame) {
+  constexpr int kFields = 150;
+  DbfBuilder builder;
+  for (int f = 0; f < kFields; ++f) {
+    switch (f % 4) {
+      case 0: builder.Field("T" + std::to_string(f), 'C', 12); break;
+      case 1: builder.Field("N" + std::to_string(f), 'N', 9, 2); break;
+      case 2: builder.Field("D" + std::to_string(f), 'D', 8); break;
+      default: builder.Field("L" + std::to_string(f), 'L', 1); break;
+    }
+  }
+  constexpr int kRecords = 12000;  // of 826 bytes: past the 8 MiB that pays for threads
+  for (int i = 0; i < kRecords; ++i) {
+    std::vector<std::string> values;
+    for (int f = 0; f < kFields; ++f) {
+      int v = (i * 31 + f * 17) % 9001;
+      switch (f % 4) {
+        case 0: values.push_back("text " + std::to_string(v % (50 + f))); break;
+        case 1: values.push_back(v % 4001 == f ? "1,5" : std::to_string(v % (100 + f)) + ".5"); break;
+        case 2: values.push_back(v % 5003 == f ? "20230229" : "20" + std::to_string(10 + v % 15) + "0301"); break;
+        default: values.push_back(v % 3 == 0 ? "T" : v % 3 == 1 ? "f" : "?"); break;
+      }
+    }
+    // An end mark in the last group's field early, in the first group's later.
+    if (i == 700) values[kFields - 2].back() = '\x1A';
+    if (i == 9000) values[0].back() = '\x1A';
+    builder.Record(values, i % 997 == 3);
+  }
+  std::vector<std::uint8_t> table = builder.Build();
+  ASSERT_GT(table.size(), std::size_t{8} << 20);
+  auto run = [&](unsigned processors, const std::vector<std::string>& command, std::size_t& opens) {
+    FakePlatform platform;
+    platform.processors = processors;
+    platform.AddFile("T.DBF", table);
+    std::string output = RunFake(platform, command).output;
+    opens = platform.openCalls;
+    return output;
+  };
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"/check", "t"}, {"/check", "/json", "/del", "t"}}) {
+    std::size_t alone = 0, inParts = 0;
+    std::string one = run(1, command, alone);
+    EXPECT_EQ(run(5, command, inParts), one);
+    EXPECT_EQ(inParts, alone + 3);
+  }
+  std::size_t opens = 0;
+  EXPECT_NE(run(5, {"/check", "t"}, opens).find("2 inside the records (first: record 701)"), std::string::npos);
 }
 
 }  // namespace
