@@ -28,12 +28,19 @@ inline bool HasSpecialByte(std::uint64_t word, std::uint64_t a, std::uint64_t b)
 }
 
 #if defined(__SSE2__)
-// The bytes of `x` that are not plain, as a bit mask: a control, DEL, a byte above ASCII (negative as a
-// signed byte, so below a blank too), or `a` or `b` (each given in every byte).
+// The bytes of `x` that are not plain, as a bit mask: a control, DEL, a byte above ASCII, or `a` or `b` (each
+// given in every byte). One added to each byte, a control, DEL and every byte above ASCII are below 0x21 as
+// signed bytes (0x7F becomes 0x80, 0xFF becomes 0), and a blank is not.
 inline unsigned SpecialBytes(__m128i x, __m128i a, __m128i b) {
-  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, b)),
-                             _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+  __m128i unprintable = _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+  __m128i bad = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, b)), unprintable);
   return static_cast<unsigned>(_mm_movemask_epi8(bad));
+}
+
+// The bytes of `x` that are a blank or a NUL, as a bit mask: those whose bits but 0x20 are all clear.
+inline unsigned BlankBytes(__m128i x) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xDF))), _mm_setzero_si128())));
 }
 #endif
 
@@ -131,27 +138,53 @@ inline std::size_t CopyPlainNumberWords(char* out, const char* in, std::size_t w
 // A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
 // length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
 // ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
+// Sixteen bytes at `i` of a block copied, their bits set in the block's masks of shown and special bytes.
+VORN_SCAN_INLINE void ScanSixteen(char* out, const char* in, std::size_t i, __m128i a, __m128i b, std::uint64_t& shown,
+                                  std::uint64_t& special) {
+  __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+  shown |= std::uint64_t{~BlankBytes(x) & 0xFFFFu} << i;
+  special |= std::uint64_t{SpecialBytes(x, a, b)} << i;
+}
+
+// A block of 1 to 64 bytes, each a bit of two masks: shown (neither a blank nor a NUL, within the block) and
+// special; its ends are then found once, not at every sixteen bytes, and a field's usual width is one block
+// of one to four loads taken without a loop.
+struct BlockMasks {
+  std::uint64_t shown = 0, special = 0;
+};
+VORN_SCAN_INLINE BlockMasks ScanBlock(char* out, const char* in, std::size_t size, __m128i a, __m128i b) {
+  BlockMasks m;
+  ScanSixteen(out, in, 0, a, b, m.shown, m.special);
+  if (size > 16) ScanSixteen(out, in, 16, a, b, m.shown, m.special);
+  if (size > 32) ScanSixteen(out, in, 32, a, b, m.shown, m.special);
+  if (size > 48) ScanSixteen(out, in, 48, a, b, m.shown, m.special);
+  std::uint64_t valid = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  m.shown &= valid;
+  m.special &= valid;
+  return m;
+}
+
+// A field wider than one block, block by block.
+[[gnu::noinline]] inline FieldScan ScanWideFieldSse2(char* out, const char* in, std::size_t width, __m128i a, __m128i b) {
+  std::size_t kept = 0, firstSpecial = width;
+  for (std::size_t at = 0; at < width; at += 64) {
+    BlockMasks m = ScanBlock(out + at, in + at, std::min(width - at, std::size_t{64}), a, b);
+    if (m.shown != 0) kept = at + 64 - static_cast<std::size_t>(std::countl_zero(m.shown));
+    if (m.special != 0 && firstSpecial == width) firstSpecial = at + static_cast<std::size_t>(std::countr_zero(m.special));
+  }
+  return {kept, firstSpecial >= kept};
+}
+
 inline FieldScan ScanFieldSse2(char* out, const char* in, std::size_t width, char a, char b) {
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i zero = _mm_setzero_si128();
-  std::size_t kept = 0;
-  std::size_t firstSpecial = width;
-  for (std::size_t i = 0; i < width; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
-    unsigned valid = width - i >= 16 ? 0xFFFFu : (1u << (width - i)) - 1;
-    unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, blank), _mm_cmpeq_epi8(x, zero))));
-    unsigned shown = ~blanks & valid;
-    // A NUL inside the kept text is a control like any other; only the trailing ones are trimmed.
-    unsigned special = SpecialBytes(x, va, vb) & valid;
-    std::size_t last = i + 32 - static_cast<std::size_t>(std::countl_zero(shown | 1u));
-    kept = shown != 0 ? last : kept;
-    std::size_t first = special != 0 ? i + static_cast<std::size_t>(std::countr_zero(special)) : width;
-    firstSpecial = std::min(firstSpecial, first);
-  }
-  return {kept, firstSpecial >= kept};
+  if (width > 64) return ScanWideFieldSse2(out, in, width, va, vb);
+  BlockMasks m = ScanBlock(out, in, width, va, vb);
+  std::size_t kept = m.shown == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(m.shown));
+  std::uint64_t before = kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
+  // A NUL inside the kept text is a control like any other; only the trailing ones are trimmed.
+  return {kept, (m.special & before) == 0};
 }
 
 // Where a stored number of at most 16 bytes (16 past it readable) has its text: from the first to past the
@@ -165,8 +198,7 @@ VORN_SCAN_INLINE NumberWindow NumberWindowOf(const char* in, std::size_t width) 
   NumberWindow w;
   w.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
   const unsigned valid = (1u << width) - 1;
-  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(w.bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w.bytes, _mm_setzero_si128()));
-  unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & valid;
+  unsigned shown = ~BlankBytes(w.bytes) & valid;
   if (shown == 0) return w;
   w.first = static_cast<unsigned>(std::countr_zero(shown));
   w.last = 32 - static_cast<unsigned>(std::countl_zero(shown));

@@ -47,7 +47,7 @@ TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
   };
   const char specials[][2] = {{',', '"'}, {';', '"'}, {'"', '\\'}};
   for (int round = 0; round < 200000; ++round) {
-    std::size_t width = next() % (round % 4 == 0 ? 48 : 17);
+    std::size_t width = next() % (round % 16 == 0 ? 200 : round % 4 == 0 ? 48 : 17);
     std::string in(width + 16, 'x');  // 16 readable bytes past the text, as in the read buffer
     for (std::size_t i = 0; i < width; ++i) in[i] = alphabet[next() % alphabet.size()];
     // Texts of one kind of byte (all blanks, all digits) come more often than chance gives them.
