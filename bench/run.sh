@@ -37,8 +37,15 @@ measure() {  # measure OUTPUT COMMAND...: prints "seconds peak-KiB", the best of
   echo "$best $peak"
 }
 
+once() {  # once OUTPUT COMMAND...: prints "seconds peak-KiB" of one run
+  local out=$1
+  shift
+  "$tables" measure "$out" -- "$@"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > 0 ? a / b : 0) }'; }
 larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b ? a : b) }'; }
 # Memory is what VORN adds: its peak less the peak of `vorn --version`, which holds only the C library's and
 # the C++ runtime's pages, shared with every program.
 read -r _ version_kib < <("$tables" measure /dev/null -- "$vorn" --version)
@@ -67,58 +74,81 @@ run_table() {  # run_table NAME [wide]
   # `vorn --version`.
   local file_goal=1.15 pipe_goal=1.1 csv_s="" pg_s=""
   for args in "/do /sdf" "/do /dlm" "/do" "/csv" "/json" "/pg" "/sqlite" "/check"; do
-    # shellcheck disable=SC2086
-    read -r s kib < <(cd "$work" && measure "$work/out" "$vorn" $args "$name")
-    [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
-    # shellcheck disable=SC2086
-    read -r p _ < <(cd "$work" && measure "$work/out" sh -c '"$0" "$@" | cat' "$vorn" $args "$name")
     if [ $smoke = 1 ]; then
+      # shellcheck disable=SC2086
+      read -r _ kib < <(cd "$work" && once "$work/out" "$vorn" $args "$name")
+      [ -s "$work/out" ] || { echo "no output from vorn $args" >&2; exit 1; }
+      # shellcheck disable=SC2086
+      (cd "$work" && "$vorn" $args "$name" | cat > /dev/null)
       printf '  vorn %-9s ran, %s KiB peak\n' "$args" "$kib"
-    else
-      printf '  vorn %-9s %8.3f s  %5.2f x cat  pipe %5.2f x cat|cat  %6d KiB peak, %5d above --version (goal 1536)\n' \
-        "$args" "$s" "$(ratio "$s" "$cat_s")" "$(ratio "$p" "$pipe_s")" "$kib" $((kib - version_kib))
-      # The floor of a layout: writing as many bytes as it writes (zeros, from user space), and copying its
-      # very output through a pipe. An output larger than the table cannot reach the table's ratios.
-      # /check writes a page: cat of the table is its floor, printed above.
-      local floor_s=$cat_s floor_p=$pipe_s
+      continue
+    fi
+    # The output once, for the size of its floor; then every figure of it in rounds, each round measuring
+    # them all one after another, so that a slow spell of the machine falls on all alike: the best of each.
+    # shellcheck disable=SC2086
+    (cd "$work" && "$vorn" $args "$name" > "$work/layout")
+    [ -s "$work/layout" ] || { echo "no output from vorn $args" >&2; exit 1; }
+    local bytes s="" p="" c="" cp="" fs="" fp="" ts="" tb="" bs="" bp="" kib=0 bkib=0 with_baseline=""
+    bytes=$(stat -c %s "$work/layout")
+    if [ -n "$baseline" ]; then
+      # shellcheck disable=SC2086
+      (cd "$work" && "$baseline" $args "$name" > "$work/out" 2>&1) || true
+      # A baseline from before an option has only its bad-option message to show.
+      grep -q "Invalid command line option" "$work/out" || with_baseline=1
+    fi
+    for _ in $(seq "$runs"); do
+      # shellcheck disable=SC2086
+      read -r x k < <(cd "$work" && once "$work/out" "$vorn" $args "$name"); s=$(least "$x" "$s"); kib=$(larger "$k" "$kib")
+      # shellcheck disable=SC2086
+      read -r x _ < <(cd "$work" && once "$work/out" sh -c '"$0" "$@" | cat' "$vorn" $args "$name"); p=$(least "$x" "$p")
+      read -r x _ < <(once "$work/out" cat "$table"); c=$(least "$x" "$c")
+      read -r x _ < <(once "$work/out" sh -c 'cat "$1" | cat' sh "$table"); cp=$(least "$x" "$cp")
       if [ "$args" != /check ]; then
-        mv "$work/out" "$work/layout"
-        bytes=$(stat -c %s "$work/layout")
-        read -r fs _ < <(measure "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none)
-        read -r fp _ < <(measure "$work/out" sh -c 'cat "$1" | cat' sh "$work/layout")
-        rm -f "$work/layout"
-        floor_s=$(larger "$fs" "$cat_s")
-        floor_p=$(larger "$fp" "$pipe_s")
-        printf '  floor %-8s %8.3f s  pipe %8.3f s  (its own %d MB: %6.3f s, through cat|cat %6.3f s)\n' \
-          "$args" "$floor_s" "$floor_p" $((bytes / 1000000)) "$fs" "$fp"
+        read -r x _ < <(once "$work/out" dd if=/dev/zero bs=64K count=$((bytes / 65536)) status=none); fs=$(least "$x" "$fs")
+        read -r x _ < <(once "$work/out" sh -c 'cat "$1" | cat' sh "$work/layout"); fp=$(least "$x" "$fp")
       fi
-      printf '  vs floor %-5s file %5.2f x (goal %s)  pipe %5.2f x (goal %s)\n' \
-        "$args" "$(ratio "$s" "$floor_s")" "$file_goal" "$(ratio "$p" "$floor_p")" "$pipe_goal"
       if [ -n "$two_cores" ]; then
         # shellcheck disable=SC2086
-        read -r ts _ < <(cd "$work" && measure "$work/out" $two_cores "$vorn" $args "$name")
-        local before_two=""
-        if [ -n "$baseline" ]; then
+        read -r x _ < <(cd "$work" && once "$work/out" $two_cores "$vorn" $args "$name"); ts=$(least "$x" "$ts")
+        if [ -n "$with_baseline" ]; then
           # shellcheck disable=SC2086
-          read -r tb _ < <(cd "$work" && measure "$work/out" $two_cores "$baseline" $args "$name")
-          before_two=$(printf '  before %8.3f s' "$tb")
+          read -r x _ < <(cd "$work" && once "$work/out" $two_cores "$baseline" $args "$name"); tb=$(least "$x" "$tb")
         fi
-        printf '  two cores %-4s %8.3f s  %5.2f x the floor%s\n' "$args" "$ts" "$(ratio "$ts" "$floor_s")" "$before_two"
       fi
-      if [ "$args" = /check ]; then rm -f "$work/out"; continue; fi
-      [ "$args" = /csv ] && csv_s=$s
-      [ "$args" = /pg ] && pg_s=$s
-      if [ -n "$baseline" ]; then
-        # The same command with the baseline binary, in the same run on the same table.
+      if [ -n "$with_baseline" ] && [ "$args" != /check ]; then
         # shellcheck disable=SC2086
-        read -r bs bkib < <(cd "$work" && measure "$work/out" "$baseline" $args "$name")
-        # A baseline from before an option has only its bad-option message to show.
-        grep -q "Invalid command line option" "$work/out" && continue
+        read -r x k < <(cd "$work" && once "$work/out" "$baseline" $args "$name"); bs=$(least "$x" "$bs"); bkib=$(larger "$k" "$bkib")
         # shellcheck disable=SC2086
-        read -r bp _ < <(cd "$work" && measure "$work/out" sh -c '"$0" "$@" | cat' "$baseline" $args "$name")
-        printf '  before %-7s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d KiB peak\n' \
-          "$args" "$bs" "$(ratio "$bs" "$cat_s")" "$(ratio "$bp" "$pipe_s")" "$bkib"
+        read -r x _ < <(cd "$work" && once "$work/out" sh -c '"$0" "$@" | cat' "$baseline" $args "$name"); bp=$(least "$x" "$bp")
       fi
+    done
+    rm -f "$work/layout" "$work/out"
+    printf '  vorn %-9s %8.3f s  %5.2f x cat  pipe %5.2f x cat|cat  %6d KiB peak, %5d above --version (goal 1536)\n' \
+      "$args" "$s" "$(ratio "$s" "$c")" "$(ratio "$p" "$cp")" "$kib" $((kib - version_kib))
+    # The floor of a layout: writing as many bytes as it writes (zeros, from user space), and copying its
+    # very output through a pipe. An output larger than the table cannot reach the table's ratios.
+    # /check writes a page: cat of the table is its floor.
+    local floor_s=$c floor_p=$cp
+    if [ "$args" != /check ]; then
+      floor_s=$(larger "$fs" "$c")
+      floor_p=$(larger "$fp" "$cp")
+      printf '  floor %-8s %8.3f s  pipe %8.3f s  (cat %6.3f s, cat|cat %6.3f s; its own %d MB: %6.3f s, through cat|cat %6.3f s)\n' \
+        "$args" "$floor_s" "$floor_p" "$c" "$cp" $((bytes / 1000000)) "$fs" "$fp"
+    else
+      printf '  floor %-8s %8.3f s  pipe %8.3f s  (cat of the table, cat|cat)\n' "$args" "$floor_s" "$floor_p"
+    fi
+    printf '  vs floor %-5s file %5.2f x (goal %s)  pipe %5.2f x (goal %s)\n' \
+      "$args" "$(ratio "$s" "$floor_s")" "$file_goal" "$(ratio "$p" "$floor_p")" "$pipe_goal"
+    if [ -n "$two_cores" ]; then
+      local before_two=""
+      [ -n "$tb" ] && before_two=$(printf '  before %8.3f s' "$tb")
+      printf '  two cores %-4s %8.3f s  %5.2f x the floor%s\n' "$args" "$ts" "$(ratio "$ts" "$floor_s")" "$before_two"
+    fi
+    [ "$args" = /csv ] && csv_s=$s
+    [ "$args" = /pg ] && pg_s=$s
+    if [ -n "$bs" ]; then
+      printf '  before %-7s %8.3f s  %5.2f x cat              pipe %5.2f x cat|cat              %6d KiB peak\n' \
+        "$args" "$bs" "$(ratio "$bs" "$c")" "$(ratio "$bp" "$cp")" "$bkib"
     fi
   done
   # Choosing: the last ten records (a seek, never a read of the rest), and two fields of every record.
