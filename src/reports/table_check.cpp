@@ -110,8 +110,14 @@ VORN_SCAN_INLINE PlainDigits ReadPlainDigits(std::string_view text) {
 
 // Eight bytes as a word whose order is theirs: digits so read compare as their text.
 inline std::uint64_t BigEndianWord(const char* bytes) {
+#if defined(__GNUC__)
+  std::uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+#else
   std::uint64_t word = 0;
   for (int i = 0; i < 8; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+#endif
   return word;
 }
 
