@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "fixtures/file_builders.h"
 #include "support/fake_run.h"
 #include "support/golden.h"
@@ -269,6 +271,54 @@ TEST_F(BinaryFixture, LargeOutputIntoAFileIsWholeAndInOrder) {
   EXPECT_EQ(result.error, "\r\n\r\nError writing to redirected file\r\n");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output.size(), 300'000u);
+}
+
+// The output is the same to the byte however many processors run it: on one (no helper of the check, the
+// writing thread sharing the processor with the filling one) as on all the machine allows (the check's
+// helpers over runs of records for a narrow table and over groups of fields for a wide one), and the same
+// as the fake platform's single thread gives.
+TEST_F(BinaryFixture, OnOneProcessorAsOnManyTheOutputIsTheSame) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "runs on one processor by Linux's affinity";
+#else
+  fixtures::DbfBuilder narrow = fixtures::DbfBuilder().Field("NAME", 'C', 200).Field("AMOUNT", 'N', 10, 2).Field("DAY", 'D', 8);
+  for (int i = 0; i < 42000; ++i)  // past the 8 MiB that pays for helpers
+    narrow.Record({"Person " + std::to_string(i % 3000), i % 7001 == 5 ? "1,5" : std::to_string(i % 9973) + ".25",
+                   "2024" + std::to_string(1001 + i % 28)}, i % 5000 == 9);
+  fixtures::DbfBuilder wide;
+  for (int f = 0; f < 150; ++f) wide.Field("F" + std::to_string(f), f % 3 == 1 ? 'N' : 'C', f % 3 == 1 ? 7 : 10, f % 3 == 1 ? 1 : 0);
+  for (int i = 0; i < 11000; ++i) {
+    std::vector<std::string> values;
+    for (int f = 0; f < 150; ++f)
+      values.push_back(f % 3 == 1 ? std::to_string((i * 7 + f) % 5000) + ".5" : "v" + std::to_string((i + f) % (20 + 4 * f)));
+    wide.Record(values);
+  }
+  std::map<std::string, std::vector<unsigned char>> tables = {{"narrow.dbf", narrow.Build()}, {"wide.dbf", wide.Build()}};
+  for (const auto& [name, bytes] : tables) {
+    ASSERT_GT(bytes.size(), std::size_t{8} << 20);
+    dir.Write(name, bytes);
+  }
+  for (const char* table : {"narrow", "wide"}) {
+    for (std::vector<std::string> command : std::vector<std::vector<std::string>>{{"/csv"}, {"/json"}, {"/check"}, {"/check", "/json", "/del"}}) {
+      command.push_back(table);
+      SCOPED_TRACE(command[0] + " " + table);
+      testing::FakePlatform platform;
+      for (const auto& [name, bytes] : tables) platform.AddFile(name, bytes);
+      testing::FakeRunResult expected = testing::RunFake(platform, command);
+      for (bool oneProcessor : {false, true}) {
+        BinaryRun run;
+        run.arguments = command;
+        run.directory = dir.path;
+        run.outputPath = dir.path + "/out.txt";
+        run.oneProcessor = oneProcessor;
+        BinaryResult result = RunBinary(run);
+        EXPECT_EQ(result.exitStatus, expected.exitStatus) << oneProcessor;
+        EXPECT_EQ(result.output.size(), expected.output.size()) << oneProcessor;
+        EXPECT_TRUE(result.output == expected.output) << "the bytes differ, on one processor: " << oneProcessor;
+      }
+    }
+  }
+#endif
 }
 
 // With too little address space for the writing thread's stack, the output is written in place: the

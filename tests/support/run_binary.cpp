@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +79,18 @@ BinaryResult RunBinary(const BinaryRun& run) {
       struct rlimit limit {static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+#if defined(__linux__)
+    if (run.oneProcessor) {
+      cpu_set_t allowed;
+      if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) _exit(126);
+      int first = 0;
+      while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(first, &one);
+      if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+    }
+#endif
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string program = VORN_BINARY;

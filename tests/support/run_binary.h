@@ -25,6 +25,7 @@ struct BinaryRun {
   bool closeInput = false;               // run with standard input closed, as <&- does
   long fileSizeLimit = -1;               // when 0 or more, the RLIMIT_FSIZE of the run, as ulimit -f sets it
   long addressSpaceLimit = -1;           // when 0 or more, the RLIMIT_AS of the run in bytes, as ulimit -v
+  bool oneProcessor = false;             // run on the first processor allowed only, as taskset -c does (Linux)
 };
 
 BinaryResult RunBinary(const BinaryRun& run);
