@@ -282,6 +282,17 @@ TEST(TableCheck, PagedAndCutOnTheConsole) {
   EXPECT_NE(output.find("\r\nField      T  Width Dec     Filled     \r\n"), std::string::npos) << output;
 }
 
+// The output of `command` over T.DBF on a machine of `processors`; `opens` gets how many files it opened.
+std::string CheckOn(unsigned processors, const std::vector<std::uint8_t>& table, const std::vector<std::string>& command,
+                    std::size_t& opens) {
+  FakePlatform platform;
+  platform.processors = processors;
+  platform.AddFile("T.DBF", table);
+  std::string output = RunFake(platform, command).output;
+  opens = platform.openCalls;
+  return output;
+}
+
 // A large table is read in parts at once where processors allow: the findings are the same to the byte,
 // the invalid values' first records, ranges and distinct counts included, wherever the parts are cut.
 TEST(TableCheck, ReadInPartsAtOnceTheFindingsAreTheSame) {
@@ -293,18 +304,10 @@ TEST(TableCheck, ReadInPartsAtOnceTheFindingsAreTheSame) {
     builder.Record({"name " + std::to_string(i % 1500), amount, since, i % 3 == 0 ? "T" : "f"}, i % 1000 == 7);
   }
   std::vector<std::uint8_t> table = builder.Build();
-  auto run = [&](unsigned processors, const std::vector<std::string>& command, std::size_t& opens) {
-    FakePlatform platform;
-    platform.processors = processors;
-    platform.AddFile("T.DBF", table);
-    std::string output = RunFake(platform, command).output;
-    opens = platform.openCalls;
-    return output;
-  };
   for (const std::vector<std::string>& command : {std::vector<std::string>{"/check", "t"}, {"/check", "/json", "/del", "t"}}) {
     std::size_t alone = 0, inParts = 0;
-    std::string one = run(1, command, alone);
-    EXPECT_EQ(run(5, command, inParts), one);
+    std::string one = CheckOn(1, table, command, alone);
+    EXPECT_EQ(CheckOn(5, table, command, inParts), one);
     EXPECT_EQ(inParts, alone + 3);  // three helpers, each with a reader of its own
     EXPECT_TRUE(one.find("comma decimal") != std::string::npos || one.find("\"comma\":9,") != std::string::npos) << one;
   }
@@ -372,23 +375,15 @@ TEST(TableCheck, ReadByGroupsOfFieldsTheFindingsAreTheSame) {
   }
   std::vector<std::uint8_t> table = builder.Build();
   ASSERT_GT(table.size(), std::size_t{8} << 20);
-  auto run = [&](unsigned processors, const std::vector<std::string>& command, std::size_t& opens) {
-    FakePlatform platform;
-    platform.processors = processors;
-    platform.AddFile("T.DBF", table);
-    std::string output = RunFake(platform, command).output;
-    opens = platform.openCalls;
-    return output;
-  };
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"/check", "t"}, {"/check", "/json", "/del", "t"}}) {
     std::size_t alone = 0, inParts = 0;
-    std::string one = run(1, command, alone);
-    EXPECT_EQ(run(5, command, inParts), one);
+    std::string one = CheckOn(1, table, command, alone);
+    EXPECT_EQ(CheckOn(5, table, command, inParts), one);
     EXPECT_EQ(inParts, alone + 3);
   }
   std::size_t opens = 0;
-  EXPECT_NE(run(5, {"/check", "t"}, opens).find("2 inside the records (first: record 701)"), std::string::npos);
+  EXPECT_NE(CheckOn(5, table, {"/check", "t"}, opens).find("2 inside the records (first: record 701)"), std::string::npos);
 }
 
 }  // namespace
