@@ -135,9 +135,6 @@ inline std::size_t CopyPlainNumberWords(char* out, const char* in, std::size_t w
 }
 
 #if defined(__SSE2__)
-// A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
-// length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
-// ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
 // Sixteen bytes at `i` of a block copied, their bits set in the block's masks of shown and special bytes.
 VORN_SCAN_INLINE void ScanSixteen(char* out, const char* in, std::size_t i, __m128i a, __m128i b, std::uint64_t& shown,
                                   std::uint64_t& special) {
@@ -176,6 +173,9 @@ VORN_SCAN_INLINE BlockMasks ScanBlock(char* out, const char* in, std::size_t siz
   return {kept, firstSpecial >= kept};
 }
 
+// A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
+// length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
+// ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
 inline FieldScan ScanFieldSse2(char* out, const char* in, std::size_t width, char a, char b) {
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
