@@ -115,7 +115,7 @@ run_table() {  # run_table NAME [wide]
           read -r x _ < <(cd "$work" && once "$work/out" $two_cores "$baseline" $args "$name"); tb=$(least "$x" "$tb")
         fi
       fi
-      if [ -n "$with_baseline" ] && [ "$args" != /check ]; then
+      if [ -n "$with_baseline" ]; then
         # shellcheck disable=SC2086
         read -r x k < <(cd "$work" && once "$work/out" "$baseline" $args "$name"); bs=$(least "$x" "$bs"); bkib=$(larger "$k" "$bkib")
         # shellcheck disable=SC2086
