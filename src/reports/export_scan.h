@@ -176,7 +176,7 @@ VORN_SCAN_INLINE BlockMasks ScanBlock(char* out, const char* in, std::size_t siz
 // A whole field of `width` bytes (16 past it readable) copied to `out` (16 past it writable): answers its
 // length without trailing blanks and NULs, and whether that part is all plain (no control, DEL, byte above
 // ASCII, `a` or `b`). One pass of fixed length for each field, so its branches are the same every record.
-inline FieldScan ScanFieldSse2(char* out, const char* in, std::size_t width, char a, char b) {
+VORN_SCAN_INLINE FieldScan ScanFieldSse2(char* out, const char* in, std::size_t width, char a, char b) {
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   if (width > 64) return ScanWideFieldSse2(out, in, width, va, vb);
