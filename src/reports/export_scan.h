@@ -217,23 +217,27 @@ VORN_SCAN_INLINE std::size_t CopyNumberSse2(char* out, const char* in, std::size
 }
 
 // The same for a number already in its plain form (IsPlainNumber: a minus or none, digits without a
-// leading zero, at most one point with digits on both sides): SIZE_MAX for any other text.
+// leading zero, at most one point with digits on both sides): SIZE_MAX for any other text. Past a leading
+// minus, the text may hold one byte that is no digit, a point between two digits: a mask of the digits,
+// then a few tests of single bytes.
 VORN_SCAN_INLINE std::size_t CopyPlainNumberSse2(char* out, const char* in, std::size_t width) {
   NumberWindow w = NumberWindowOf(in, width);
   if (w.last == 0) return 0;
-  auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-  const __m128i x = w.bytes;
-  unsigned first = w.first, last = w.last, window = w.mask;
-  unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))));
-  unsigned points = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) & window;
-  unsigned minus = mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('-'))) & window;
-  unsigned start = first + (minus & (1u << first) ? 1 : 0);  // the first digit
-  bool ok = ((digits | points | minus) & window) == window && (minus & ~(1u << first)) == 0 && start < last &&
-            (digits >> start & 1) && (digits >> (last - 1) & 1) && (points & (points - 1)) == 0 &&
-            !(in[start] == '0' && start + 1 < last && in[start + 1] != '.');
-  if (!ok) return SIZE_MAX;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + first)));
-  return last - first;
+  // 80 added, a digit ('0' is 48) is one of the ten lowest signed bytes, -128 to -119; no other byte is.
+  unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmplt_epi8(_mm_add_epi8(w.bytes, _mm_set1_epi8(80)), _mm_set1_epi8(static_cast<char>(-118)))));
+  unsigned others = w.mask & ~digits;
+  unsigned start = w.first;  // the first digit
+  if (in[start] == '-') {
+    others &= others - 1;  // the minus, the lowest of them
+    ++start;
+  }
+  if (start >= w.last || (others & (others - 1)) != 0 || (others & ((1u << start) | (1u << (w.last - 1)))) != 0)
+    return SIZE_MAX;
+  if (others != 0 && in[std::countr_zero(others)] != '.') return SIZE_MAX;
+  if (in[start] == '0' && start + 1 < w.last && in[start + 1] != '.') return SIZE_MAX;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w.first)));
+  return w.last - w.first;
 }
 #endif
 

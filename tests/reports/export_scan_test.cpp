@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace vorn {
@@ -53,6 +54,18 @@ TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
     // Texts of one kind of byte (all blanks, all digits) come more often than chance gives them.
     if (round % 7 == 0)
       for (std::size_t i = 0; i < width; ++i) in[i] = "0123456789"[next() % 10];
+    // And number-shaped texts (blanks, a minus or none, digits, a point and digits or none, blanks), half of
+    // them with one byte changed, so that the plain-number test meets numbers it must take and near misses.
+    if (round % 7 == 3) {
+      std::string number(next() % 4, ' ');
+      if (next() % 3 == 0) number += '-';
+      for (std::size_t digits = next() % 6; digits > 0; --digits) number += "0001234567890"[next() % 13];
+      if (next() % 2 == 0) number += '.';
+      for (std::size_t digits = next() % 4; digits > 0; --digits) number += "0123456789"[next() % 10];
+      number.resize(width, next() % 4 == 0 ? '\0' : ' ');
+      if (width > 0 && next() % 2 == 0) number[next() % width] = alphabet[next() % alphabet.size()];
+      std::memcpy(in.data(), number.data(), width);
+    }
     const char* special = specials[round % 3];
     std::string sse(width + 32, '?'), words(width + 32, '?');
     std::string_view text(in.data(), width);
