@@ -216,26 +216,42 @@ VORN_SCAN_INLINE std::size_t CopyNumberSse2(char* out, const char* in, std::size
   return w.last - w.first;
 }
 
-// The same for a number already in its plain form (IsPlainNumber: a minus or none, digits without a
-// leading zero, at most one point with digits on both sides): SIZE_MAX for any other text. Past a leading
-// minus, the text may hold one byte that is no digit, a point between two digits: a mask of the digits,
+// Whether the text of a number's window is in its plain form (IsPlainNumber: a minus or none, digits without
+// a leading zero, at most one point with digits on both sides), and where its digits are. Past a leading
+// minus the text may hold one byte that is no digit, a point between two digits: one mask of the digits,
 // then a few tests of single bytes.
-VORN_SCAN_INLINE std::size_t CopyPlainNumberSse2(char* out, const char* in, std::size_t width) {
-  NumberWindow w = NumberWindowOf(in, width);
-  if (w.last == 0) return 0;
+struct PlainShape {
+  bool plain = false;
+  unsigned start = 0;  // the first digit
+  unsigned point = 0;  // the point, or the window's end when there is none
+  unsigned digits = 0;  // the mask of the digits in the sixteen bytes
+};
+VORN_SCAN_INLINE PlainShape PlainShapeOf(const char* in, const NumberWindow& w) {
+  PlainShape shape;
   // 80 added, a digit ('0' is 48) is one of the ten lowest signed bytes, -128 to -119; no other byte is.
-  unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(
+  shape.digits = static_cast<unsigned>(_mm_movemask_epi8(
       _mm_cmplt_epi8(_mm_add_epi8(w.bytes, _mm_set1_epi8(80)), _mm_set1_epi8(static_cast<char>(-118)))));
-  unsigned others = w.mask & ~digits;
-  unsigned start = w.first;  // the first digit
+  unsigned others = w.mask & ~shape.digits;
+  unsigned start = w.first;
   if (in[start] == '-') {
     others &= others - 1;  // the minus, the lowest of them
     ++start;
   }
+  shape.start = start;
   if (start >= w.last || (others & (others - 1)) != 0 || (others & ((1u << start) | (1u << (w.last - 1)))) != 0)
-    return SIZE_MAX;
-  if (others != 0 && in[std::countr_zero(others)] != '.') return SIZE_MAX;
-  if (in[start] == '0' && start + 1 < w.last && in[start + 1] != '.') return SIZE_MAX;
+    return shape;
+  shape.point = others != 0 ? static_cast<unsigned>(std::countr_zero(others)) : w.last;
+  if (others != 0 && in[shape.point] != '.') return shape;
+  shape.plain = !(in[start] == '0' && start + 1 < w.last && in[start + 1] != '.');
+  return shape;
+}
+
+// A stored number already in its plain form copied without its blanks, as CopyNumberSse2: SIZE_MAX for any
+// other text.
+VORN_SCAN_INLINE std::size_t CopyPlainNumberSse2(char* out, const char* in, std::size_t width) {
+  NumberWindow w = NumberWindowOf(in, width);
+  if (w.last == 0) return 0;
+  if (!PlainShapeOf(in, w).plain) return SIZE_MAX;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + w.first)));
   return w.last - w.first;
 }

@@ -26,6 +26,7 @@
 #include "formats/value_checks.h"
 #include "reports/data_out.h"
 #include "reports/export_formats.h"
+#include "reports/plain_numbers.h"
 #include "reports/record_walk.h"
 #include "reports/table_notes.h"
 #include "text/double_byte.h"
@@ -50,63 +51,6 @@ struct Tally {
     count += times;
   }
 };
-
-// A number of at most 18 digits as parts that compare as its value: the sign, the whole part and the
-// fraction as eighteen digits.
-struct NumberKey {
-  bool negative = false;
-  std::uint64_t whole = 0, fraction = 0;
-  friend bool operator<(const NumberKey& a, const NumberKey& b) {
-    if (a.negative != b.negative) return a.negative;
-    if (a.whole == b.whole && a.fraction == b.fraction) return false;
-    bool smaller = a.whole != b.whole ? a.whole < b.whole : a.fraction < b.fraction;
-    return a.negative ? !smaller : smaller;
-  }
-};
-
-struct PlainDigits {
-  bool keyed = false;  // the text is a number in its plain form of at most 18 digits
-  NumberKey key;
-  std::size_t whole = 0, decimals = 0;  // decimals without trailing zeros
-};
-
-// A number in its plain form (what IsPlainNumber accepts: a minus or none, digits without a leading zero, a
-// point only with digits after it) read in one pass, its key and its digits; `keyed` false for any other.
-VORN_SCAN_INLINE PlainDigits ReadPlainDigits(std::string_view text) {
-  static constexpr std::array<std::uint64_t, 19> kPowers = [] {
-    std::array<std::uint64_t, 19> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-  }();
-  PlainDigits digits;
-  std::size_t size = text.size();
-  bool negative = size > 0 && text[0] == '-';
-  std::size_t i = negative ? 1 : 0;
-  std::size_t start = i;
-  auto digitAt = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0'); };
-  std::uint64_t whole = 0, fraction = 0;
-  while (i < size && digitAt(i) < 10 && i - start < 19) whole = whole * 10 + digitAt(i++);
-  std::size_t wholeDigits = i - start;
-  if (wholeDigits == 0 || (text[start] == '0' && wholeDigits > 1)) return digits;
-  std::size_t fractionDigits = 0;
-  if (i < size && text[i] == '.') {
-    std::size_t first = ++i;
-    while (i < size && digitAt(i) < 10 && wholeDigits + (i - first) < 19) {
-      if (digitAt(i) != 0) digits.decimals = i - first + 1;
-      fraction = fraction * 10 + digitAt(i++);
-    }
-    fractionDigits = i - first;
-    if (fractionDigits == 0) return digits;
-  }
-  if (i != size || wholeDigits + fractionDigits > 18) return digits;
-  digits.keyed = true;
-  digits.whole = wholeDigits;
-  digits.key.whole = whole;
-  digits.key.fraction = fraction * kPowers[18 - fractionDigits];
-  digits.key.negative = negative && (whole | fraction) != 0;  // -0 is 0
-  return digits;
-}
 
 // Eight bytes as a word whose order is theirs: digits so read compare as their text.
 inline std::uint64_t BigEndianWord(const char* bytes) {
@@ -435,6 +379,17 @@ class Checker {
   }
 
   VORN_SCAN_INLINE void Number(FieldFindings& field, std::string_view stored, std::uint64_t number) {
+#if defined(__SSE2__)
+    // The usual number, of at most 16 bytes, in one register.
+    if (stored.size() <= 16) {
+      ShortNumber shortNumber = ReadShortNumber(stored);
+      if (shortNumber.plain) return PlainNumber(field, shortNumber.text, shortNumber.digits);
+      if (shortNumber.text.empty()) {
+        ++field.blank;
+        return;
+      }
+    }
+#endif
     std::string_view text = WithoutBlanks(stored);
     if (text.empty()) {
       ++field.blank;
@@ -442,6 +397,10 @@ class Checker {
     }
     PlainDigits digits = ReadPlainDigits(text);
     if (!digits.keyed) return OtherNumber(field, stored, number);
+    PlainNumber(field, text, digits);
+  }
+
+  VORN_SCAN_INLINE static void PlainNumber(FieldFindings& field, std::string_view text, const PlainDigits& digits) {
     ++field.filled;
     field.digits = std::max(field.digits, digits.whole);
     field.decimalsUsed = std::max(field.decimalsUsed, digits.decimals);
