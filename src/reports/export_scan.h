@@ -112,6 +112,13 @@ struct FieldScan {
   bool plain;
 };
 
+// A text's length without trailing blanks and NULs, and whether what is kept holds a NUL or a byte above
+// ASCII (the texts the table check looks at closer).
+struct TextEnds {
+  std::size_t kept;
+  bool nulOrHigh;
+};
+
 // The word-wide forms of the field and number scans below: the same answers, and the same first bytes
 // written (the SSE2 forms write up to 16 bytes more).
 inline FieldScan ScanFieldWords(char* out, const char* in, std::size_t width, char a, char b) {
@@ -160,6 +167,25 @@ VORN_SCAN_INLINE BlockMasks ScanBlock(char* out, const char* in, std::size_t siz
   m.shown &= valid;
   m.special &= valid;
   return m;
+}
+
+// A text of at most 64 bytes (16 past it readable) as TextEnds, from one to four loads.
+VORN_SCAN_INLINE void TextSixteen(const char* in, std::size_t i, std::uint64_t& shown, std::uint64_t& odd) {
+  __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+  shown |= std::uint64_t{~BlankBytes(x) & 0xFFFFu} << i;
+  odd |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, _mm_setzero_si128()))))}
+         << i;
+}
+VORN_SCAN_INLINE TextEnds TextEndsSse2(const char* in, std::size_t size) {
+  std::uint64_t shown = 0, odd = 0;
+  TextSixteen(in, 0, shown, odd);
+  if (size > 16) TextSixteen(in, 16, shown, odd);
+  if (size > 32) TextSixteen(in, 32, shown, odd);
+  if (size > 48) TextSixteen(in, 48, shown, odd);
+  if (size < 64) shown &= (std::uint64_t{1} << size) - 1;
+  std::size_t kept = shown == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(shown));
+  std::uint64_t before = kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
+  return {kept, (odd & before) != 0};
 }
 
 // A field wider than one block, block by block.

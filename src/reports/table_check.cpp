@@ -91,6 +91,16 @@ VORN_SCAN_INLINE bool HasNulOrHighByte(std::string_view text) {
   return seen != 0;
 }
 
+// A text field's ends (in the read buffer, 16 past it readable): the usual field of at most 64 bytes in
+// one pass of a few loads.
+VORN_SCAN_INLINE TextEnds EndsOfText(std::string_view stored) {
+#if defined(__SSE2__)
+  if (stored.size() <= 64) return TextEndsSse2(stored.data(), stored.size());
+#endif
+  std::string_view text = WithoutTrailingBlanks(stored);
+  return {text.size(), HasNulOrHighByte(text)};
+}
+
 struct FieldFindings {
   std::string name;
   char type = 0;
@@ -361,13 +371,14 @@ class Checker {
       field.distinct.Add(stored);
       return;
     }
-    std::string_view text = WithoutTrailingBlanks(stored);
+    TextEnds ends = EndsOfText(stored);
+    std::string_view text(stored.data(), ends.kept);
     if (text.empty()) {
       ++field.blank;
       return;
     }
     std::size_t characters = text.size();
-    if (HasNulOrHighByte(text)) {
+    if (ends.nulOrHigh) {
       if (text.find('\0') != std::string_view::npos) return Invalid(field, Invalid::Nul, number, stored);
       bool undefined = false;
       characters = measure_.Characters(text, undefined);

@@ -1,9 +1,10 @@
-// The exports' byte checks against plain rules: which eight digits are a calendar day, as the standard
-// library's calendar says; and the SSE2 scans against their word-wide forms.
+// The exports' and the check's byte checks against plain rules: which eight digits are a calendar day, as
+// the standard library's calendar says; and the SSE2 scans against their word-wide forms.
 #include "reports/export_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,14 @@ TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
     ASSERT_EQ(a.kept, b.kept) << text;
     ASSERT_EQ(a.plain, b.plain) << text;
     ASSERT_EQ(sse.substr(0, a.kept), words.substr(0, b.kept)) << text;
+
+    if (width <= 64) {
+      TextEnds ends = TextEndsSse2(in.data(), width);
+      std::string_view kept = WithoutTrailingBlanks(text);
+      bool nulOrHigh = std::any_of(kept.begin(), kept.end(), [](char c) { return c == '\0' || (c & 0x80) != 0; });
+      ASSERT_EQ(ends.kept, kept.size()) << text;
+      ASSERT_EQ(ends.nulOrHigh, nulOrHigh) << text;
+    }
 
     for (bool readable : {false, true}) {
       std::size_t runA = CopyPlainRunSse2(sse.data(), in.data(), width, special[0], special[1], readable);
