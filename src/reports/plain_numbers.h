@@ -77,7 +77,7 @@ VORN_SCAN_INLINE PlainDigits ReadPlainDigits(std::string_view text) {
 // The value of `count` digits (at most 8) at `in`, eight bytes of which may be read: the eight bytes as a
 // word less '0' in each byte, those past the digits shifted out (leading zeros in), then pairs, fours and
 // the eight put together by multiplying (the eight-digit parse of Lemire's "Fast numerical parsing").
-inline std::uint64_t EightDigitsValue(const char* in, unsigned count) {
+VORN_SCAN_INLINE std::uint64_t EightDigitsValue(const char* in, unsigned count) {
   if (count == 0) return 0;
   std::uint64_t word;
   std::memcpy(&word, in, 8);
@@ -89,7 +89,7 @@ inline std::uint64_t EightDigitsValue(const char* in, unsigned count) {
          32;
 }
 // The same for 0 to 16 digits, 16 bytes readable at `in`.
-inline std::uint64_t DigitsValue(const char* in, unsigned count) {
+VORN_SCAN_INLINE std::uint64_t DigitsValue(const char* in, unsigned count) {
   if (count <= 8) return EightDigitsValue(in, count);
   return EightDigitsValue(in, count - 8) * 100000000 + EightDigitsValue(in + count - 8, 8);
 }
