@@ -339,25 +339,32 @@ class Checker {
     DateRange(field, key, stored);
     field.distinct.AddHash(DistinctSketch::HashOfWord(key));
   }
-  static void DateRange(FieldFindings& field, std::uint64_t key, std::string_view stored) {
+  // A date within the range so far, the usual one, changes nothing.
+  VORN_SCAN_INLINE static void DateRange(FieldFindings& field, std::uint64_t key, std::string_view stored) {
+    if (field.hasRange && key >= field.lowDate && key <= field.highDate) return;
+    WidenDateRange(field, key, stored);
+  }
+  static void WidenDateRange(FieldFindings& field, std::uint64_t key, std::string_view stored) {
     if (!field.hasRange || key < field.lowDate) field.lowDate = key, field.minimum = std::string(stored);
     if (!field.hasRange || key > field.highDate) field.highDate = key, field.maximum = std::string(stored);
     field.hasRange = true;
   }
 
   VORN_SCAN_INLINE void Logical(FieldFindings& field, std::string_view stored, std::uint64_t number) {
-    Validity validity = CheckLogical(stored);
-    if (validity == Validity::Blank) {
-      ++field.blank;
-    } else if (validity == Validity::Invalid) {
-      Invalid(field, Invalid::BadLetter, number, stored);
-    } else {
-      ++field.filled;
-      Truth truth = TruthOf(stored);
-      ++(truth == kTrue ? field.trueCount : truth == kFalse ? field.falseCount : field.unknownCount);
-      auto letter = static_cast<unsigned char>(stored[0]);
-      field.letters[letter / 64] |= std::uint64_t{1} << (letter % 64);
+    // A known letter is valid as it stands; only the others need the full check.
+    Truth truth = TruthOf(stored);
+    if (truth == kUnknown) {
+      Validity validity = CheckLogical(stored);
+      if (validity == Validity::Blank) {
+        ++field.blank;
+        return;
+      }
+      if (validity == Validity::Invalid) return Invalid(field, Invalid::BadLetter, number, stored);
     }
+    ++field.filled;
+    ++(truth == kTrue ? field.trueCount : truth == kFalse ? field.falseCount : field.unknownCount);
+    auto letter = static_cast<unsigned char>(stored[0]);
+    field.letters[letter / 64] |= std::uint64_t{1} << (letter % 64);
   }
 
   VORN_SCAN_INLINE void Text(FieldFindings& field, std::string_view stored, std::uint64_t number) {

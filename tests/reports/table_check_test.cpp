@@ -267,6 +267,31 @@ TEST(TableCheck, InfinitiesAndNaNStayOutOfARange) {
   EXPECT_NE(output.find("\"minimum\":1.5,\"maximum\":1.5,"), std::string::npos) << output;
 }
 
+// A range widens downwards and upwards at any record, and a value inside it changes nothing: dates, short
+// numbers and a number too wide for the one-register reader.
+TEST(TableCheck, RangesWidenEitherWay) {
+  std::vector<std::uint8_t> table = DbfBuilder()
+                                        .Version(0x03)
+                                        .Field("SINCE", 'D', 8)
+                                        .Field("AMOUNT", 'N', 8, 2)
+                                        .Field("LONG", 'N', 20, 2)
+                                        .Record({"20200101", "5.00", "5.00"})
+                                        .Record({"20100101", "-2.50", "-2.50"})
+                                        .Record({"20300101", "17.25", "17.25"})
+                                        .Record({"20200601", "3", "3"})
+                                        .Build();
+  FakePlatform platform;
+  platform.AddFile("T.DBF", table);
+  std::string output = RunFake(platform, {"/check", "/json", "t"}).output;
+  EXPECT_NE(output.find("\"minimum\":\"2010-01-01\",\"maximum\":\"2030-01-01\","), std::string::npos) << output;
+  for (const char* field : {"AMOUNT", "LONG"}) {
+    std::size_t line = output.find("\"field\":\""s + field + "\"");
+    ASSERT_NE(line, std::string::npos) << output;
+    std::string findings = output.substr(line, output.find('\n', line) - line);
+    EXPECT_NE(findings.find("\"minimum\":-2.50,\"maximum\":17.25,"), std::string::npos) << findings;
+  }
+}
+
 // On the console the report pages with /p and is cut to the line, as every report is.
 TEST(TableCheck, PagedAndCutOnTheConsole) {
   DbfBuilder builder = DbfBuilder();
