@@ -32,17 +32,19 @@ namespace vorn {
 // character of four).
 constexpr std::size_t kGrowth = 6;
 
-// A column: the field's place and kind in the record, and what the export writes before its value.
-struct ExportField : StoredField {
-  std::string name;    // as stored (lower-cased for SQL)
-  char type = 0;       // the descriptor's type letter and decimals, for SQL's column types
-  std::uint8_t decimals = 0;
-  bool binaryData = false;  // bytes of no code page (a general memo, a blob, varbinary): SQL's hex
-  std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
+// A column: the field's place and kind in the record, and what the export writes before its value. What
+// the record loop reads of every field comes first, in one cache line of its own: a table of 200 fields then
+// keeps its loop's columns in 200 lines, not twice as many.
+struct alignas(64) ExportField : StoredField {
   std::size_t prefixLength = 0;
   std::array<char, 16> shortPrefix{};  // the prefix, when it has no more than 16 bytes: copied without a loop
   std::size_t room = 0;  // the most the prefix and the value take
   bool inRoom = false;   // written in one room of the output (else a memo, or a text wider than a room)
+  char type = 0;         // the descriptor's type letter and decimals, for SQL's column types
+  std::uint8_t decimals = 0;
+  bool binaryData = false;  // bytes of no code page (a general memo, a blob, varbinary): SQL's hex
+  std::string name;    // as stored (lower-cased for SQL)
+  std::string prefix;  // what the record holds before the value: a separator, or the JSON name (padded)
 };
 
 // A stored text (a name) whole in UTF-8, before any escape.
