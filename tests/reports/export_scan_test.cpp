@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/random_fields.h"
+
 namespace vorn {
 namespace {
 
@@ -42,11 +44,8 @@ TEST(IsCalendarDate, WantsEightDigits) {
 // formats' special bytes, controls, DEL and high bytes.
 TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
   const std::string alphabet("  \0\0" "0123456789" "0-+.-." "\",\\;" "\t\n\r\x01\x7F" "\x80\xE9\xFF" "aZ", 34);
-  std::uint32_t state = 12345;
-  auto next = [&] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  testing::RandomDraws random(12345);
+  auto next = [&] { return random.Next(); };
   const char specials[][2] = {{',', '"'}, {';', '"'}, {'"', '\\'}};
   for (int round = 0; round < 200000; ++round) {
     std::size_t width = next() % (round % 16 == 0 ? 200 : round % 4 == 0 ? 48 : 17);
@@ -55,16 +54,9 @@ TEST(ScanForms, WordFormsAgreeWithSse2OnRandomInputs) {
     // Texts of one kind of byte (all blanks, all digits) come more often than chance gives them.
     if (round % 7 == 0)
       for (std::size_t i = 0; i < width; ++i) in[i] = "0123456789"[next() % 10];
-    // And number-shaped texts (blanks, a minus or none, digits, a point and digits or none, blanks), half of
-    // them with one byte changed, so that the plain-number test meets numbers it must take and near misses.
+    // And number-shaped texts, so that the plain-number test meets numbers it must take and near misses.
     if (round % 7 == 3) {
-      std::string number(next() % 4, ' ');
-      if (next() % 3 == 0) number += '-';
-      for (std::size_t digits = next() % 6; digits > 0; --digits) number += "0001234567890"[next() % 13];
-      if (next() % 2 == 0) number += '.';
-      for (std::size_t digits = next() % 4; digits > 0; --digits) number += "0123456789"[next() % 10];
-      number.resize(width, next() % 4 == 0 ? '\0' : ' ');
-      if (width > 0 && next() % 2 == 0) number[next() % width] = alphabet[next() % alphabet.size()];
+      std::string number = testing::NumberShapedField(random, width, alphabet, 6, 4);
       std::memcpy(in.data(), number.data(), width);
     }
     const char* special = specials[round % 3];

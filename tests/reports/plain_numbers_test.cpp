@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/random_fields.h"
+
 namespace vorn {
 namespace {
 
@@ -73,24 +75,14 @@ TEST(ShortNumbers, ReadAsAnyTextIsRead) {
   }
 }
 
-// Random fields of 0 to 16 bytes: blanks or NULs around, a minus or none, up to 16 digits (zeros often), a
-// point and digits or none; half of them with one byte changed to one that matters to the form.
+// Random number-shaped fields of 0 to 16 bytes, half of them with one byte changed to one that matters to
+// the form.
 TEST(ShortNumbers, ReadAsAnyTextIsReadOnRandomFields) {
-  std::uint32_t state = 2024;
-  auto next = [&] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  testing::RandomDraws random(2024);
   const std::string changes("0-. \0" "9+eE,x\x80", 12);
   for (int round = 0; round < 200000; ++round) {
-    std::size_t width = next() % 17;
-    std::string field(next() % 4, next() % 5 == 0 ? '\0' : ' ');
-    if (next() % 3 == 0) field += '-';
-    for (std::size_t digits = next() % 12; digits > 0; --digits) field += "00123456789"[next() % 11];
-    if (next() % 2 == 0) field += '.';
-    for (std::size_t digits = next() % 8; digits > 0; --digits) field += "0000123456789"[next() % 13];
-    field.resize(width, next() % 4 == 0 ? '\0' : ' ');
-    if (width > 0 && next() % 2 == 0) field[next() % width] = changes[next() % changes.size()];
+    std::size_t width = random.Next() % 17;
+    std::string field = testing::NumberShapedField(random, width, changes, 12, 8);
     ExpectSameReading(field);
   }
 }
