@@ -169,13 +169,25 @@ VORN_SCAN_INLINE BlockMasks ScanBlock(char* out, const char* in, std::size_t siz
   return m;
 }
 
-// A text of at most 64 bytes (16 past it readable) as TextEnds, from one to four loads.
+// Where a block's text ends, given the mask of its shown bytes: past the last of them (0 for none), and the
+// mask of the bytes before that end.
+struct BlockEnd {
+  std::size_t kept;
+  std::uint64_t before;
+};
+VORN_SCAN_INLINE BlockEnd EndOfShown(std::uint64_t shown) {
+  std::size_t kept = shown == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(shown));
+  return {kept, kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1};
+}
+
+// Sixteen bytes at `i` of a text, their bits set in its masks of shown bytes and of NULs and high bytes.
 VORN_SCAN_INLINE void TextSixteen(const char* in, std::size_t i, std::uint64_t& shown, std::uint64_t& odd) {
   __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
   shown |= std::uint64_t{~BlankBytes(x) & 0xFFFFu} << i;
   odd |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, _mm_setzero_si128()))))}
          << i;
 }
+// A text of at most 64 bytes (16 past it readable) as TextEnds, from one to four loads.
 VORN_SCAN_INLINE TextEnds TextEndsSse2(const char* in, std::size_t size) {
   std::uint64_t shown = 0, odd = 0;
   TextSixteen(in, 0, shown, odd);
@@ -183,9 +195,8 @@ VORN_SCAN_INLINE TextEnds TextEndsSse2(const char* in, std::size_t size) {
   if (size > 32) TextSixteen(in, 32, shown, odd);
   if (size > 48) TextSixteen(in, 48, shown, odd);
   if (size < 64) shown &= (std::uint64_t{1} << size) - 1;
-  std::size_t kept = shown == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(shown));
-  std::uint64_t before = kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
-  return {kept, (odd & before) != 0};
+  BlockEnd end = EndOfShown(shown);
+  return {end.kept, (odd & end.before) != 0};
 }
 
 // A field wider than one block, block by block.
@@ -207,10 +218,9 @@ VORN_SCAN_INLINE FieldScan ScanFieldSse2(char* out, const char* in, std::size_t 
   const __m128i vb = _mm_set1_epi8(b);
   if (width > 64) return ScanWideFieldSse2(out, in, width, va, vb);
   BlockMasks m = ScanBlock(out, in, width, va, vb);
-  std::size_t kept = m.shown == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(m.shown));
-  std::uint64_t before = kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
+  BlockEnd end = EndOfShown(m.shown);
   // A NUL inside the kept text is a control like any other; only the trailing ones are trimmed.
-  return {kept, (m.special & before) == 0};
+  return {end.kept, (m.special & end.before) == 0};
 }
 
 // Where a stored number of at most 16 bytes (16 past it readable) has its text: from the first to past the
